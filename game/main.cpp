@@ -8,7 +8,7 @@
 #include "lumablit.h"
 #include "platform/platform.h"
 #include "shell/BattleFiled.h"
-#include "shell/StateDump.h"
+#include "shell/Modules.h"
 
 void RunTestPattern(bool windowed);  // shell/TestPattern.cpp
 

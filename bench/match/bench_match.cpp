@@ -6,18 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "shell/Modules.h"
 #include "fighters/FighterRecord.h"
 #include "lumablit.h"
 #include "match/DrawBattlefield.h"
 #include "match/Match.h"
-#include "match/MatchState.h"
+#include "common/MatchState.h"
 #include "pictures/Pictures.h"
 #include "platform/platform.h"
 #include "shell/Controls.h"
 #include "shell/PrepareFighters.h"
-#include "shell/Settings.h"
+#include "common/SettingsState.h"
 #include "shell/StageBuilder.h"
-#include "shell/StateDump.h"
+#include "common/StateDump.h"
 
 namespace {
 

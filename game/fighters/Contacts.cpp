@@ -1,14 +1,12 @@
 // The contact pass: stomps, hits, fighters pushing each other apart, coin pickup.
-#include "coin/VSCoin.h"
+#include "common/CoinState.h"
 #include "fighters/FighterRecord.h"
-#include "fighters/FlagOps.h"
 #include "fighters/Fighters.h"
+#include "fighters/ScreenEffects.h"
 #include "fighters/SuperMoves.h"
-#include "match/DrawBattlefield.h"
-#include "match/MatchSound.h"
-#include "match/MatchState.h"
-#include "match/Random.h"
-#include "match/SuperEffects.h"
+#include "common/SoundBank.h"
+#include "common/MatchState.h"
+#include "common/Random.h"
 
 #include <cmath>
 #include <utility>
@@ -63,8 +61,8 @@ void AddGauge(int s, float amount) {
 
 void PickUpCoins(int slot, int a) {
     for (int k = 0; k <= CoinCount && k < VSCoin::kMaxCoins; ++k) {
-        if (On(CoinTaken[k])) continue;
-        if (!(!On(SuperArmed[slot]) && BlinkTimer[a] == 0 && !On(Dying[a]))) break;
+        if (IsTrue(CoinTaken[k])) continue;
+        if (!(!IsTrue(SuperArmed[slot]) && BlinkTimer[a] == 0 && !IsTrue(Dying[a]))) break;
         if (TouchesCoin(a, k)) {
             CoinTaken[k] = True;
             PlaySound(20);
@@ -75,10 +73,10 @@ void PickUpCoins(int slot, int a) {
 
 void DropCoins(int attacker, int victim) {
     int dropped = 0;
-    const int limit = On(SuperArmed[attacker]) ? CoinCount / 3 : CoinCount / 6;
+    const int limit = IsTrue(SuperArmed[attacker]) ? CoinCount / 3 : CoinCount / 6;
     for (int k = 0; k <= CoinCount && k < VSCoin::kMaxCoins; ++k) {
         if (CoinsHeld[victim] == 0) break;
-        if (On(CoinTaken[k])) {
+        if (IsTrue(CoinTaken[k])) {
             CoinTaken[k] = False;
             CoinX[k] = PosX[attacker];
             CoinY[k] = PosY[attacker];
@@ -90,7 +88,7 @@ void DropCoins(int attacker, int victim) {
 }
 
 void VictimGaugeBonus(int victim) {
-    if (!On(SpecialRound)) AddGauge(victim, 30);
+    if (!IsTrue(SpecialRound)) AddGauge(victim, 30);
     else if (victim != 1) AddGauge(victim, 5);
 }
 
@@ -101,17 +99,17 @@ void ResolveContacts(int slot) {
     const int idx = PlayerCountIdx < 4 ? PlayerCountIdx : 3;
     for (int n = 0; n < kOrderedCount[idx]; ++n) {
         const int a = kOrdered[n].a, b = kOrdered[n].b;
-        if (On(SuperObjectOn) && BlinkTimer[b] == 0 && ObjectTouchesFighter0()) ApplyHit(4, 0);
+        if (IsTrue(SuperObjectOn) && BlinkTimer[b] == 0 && ObjectTouchesFighter0()) ApplyHit(4, 0);
         bool skip = false;
-        if (On(SuperArmed[a])) skip = SuperHitTests(a, b);
+        if (IsTrue(SuperArmed[a])) skip = SuperHitTests(a, b);
         if (!skip && Stomps(a, b)) ApplyHit(a, b);
         ScreenWideTest(a, b);
-        if (On(CoinMode)) PickUpCoins(slot, a);
+        if (IsTrue(CoinMode)) PickUpCoins(slot, a);
     }
     for (const Pair& pr : kUnordered) {
         const int p = pr.a, q = pr.b;
-        if (On(SuperArmed[p]) && On(SpecialRound)) continue;
-        if (!On(Out[p]) && !On(Out[q]) && !On(ContactDone[p]) && !On(ContactDone[q]) && Touches(p, q))
+        if (IsTrue(SuperArmed[p]) && IsTrue(SpecialRound)) continue;
+        if (!IsTrue(Out[p]) && !IsTrue(Out[q]) && !IsTrue(ContactDone[p]) && !IsTrue(ContactDone[q]) && Touches(p, q))
             BounceApart(p, q);
         ContactDone[p] = False;
         ContactDone[q] = False;
@@ -121,14 +119,14 @@ void ResolveContacts(int slot) {
 
 void ApplyHit(int attacker, int victim) {
     if (BlinkTimer[victim] != 0) return;
-    if (On(CoinMode) && attacker < kSlots) DropCoins(attacker, victim);
+    if (IsTrue(CoinMode) && attacker < kSlots) DropCoins(attacker, victim);
     if (attacker == 4) {
-        FlashFrame(0x0000FF);
+        ScreenEffects.FlashFrame(0x0000FF);
         SuperObjectOn = False;
         StrikeFlash[0] = 5;
         attacker = 1;
     }
-    const bool armed = On(SuperArmed[attacker]);
+    const bool armed = IsTrue(SuperArmed[attacker]);
     if (armed && Character[attacker] == 5) {
         VictimGaugeBonus(victim);
         PlaySound(32);
@@ -142,31 +140,31 @@ void ApplyHit(int attacker, int victim) {
         ZoomY = PosY[victim];
         ZoomTarget = static_cast<uint8_t>(victim);
         Balloons[victim] = 1;
-        FlashFrame(0x0000FF);
+        ScreenEffects.FlashFrame(0x0000FF);
         const int ch = Character[attacker];
         if (ch != 1 && ch != 11 && ch != 12 && ch != 13) StrikeFlash[attacker] = 5;
         switch (ch) {
         case 4:
-            TendonSequence(attacker);
+            ScreenEffects.TendonSequence(attacker);
             break;
         case 6:
-            SichiseiSequence(attacker);
+            ScreenEffects.SichiseiSequence(attacker);
             BlinkTimer[attacker] = 2;
             break;
         case 8:
             StrikeFlash[victim] = 5;
             BlinkTimer[attacker] = 5;
             EndSuper(attacker);
-            KamikazeSequence();
+            ScreenEffects.KamikazeSequence();
             break;
         case 9:
-            TendonSequence(attacker);
+            ScreenEffects.TendonSequence(attacker);
             AfterHitTimer[attacker] = 4;
             PosX[attacker] = PosX[victim] + 35;
             PosY[attacker] = MovedPosY(PosY[victim], -10);
             break;
         case 10:
-            FlashFrame(0xFFFFFF);
+            ScreenEffects.FlashFrame(0xFFFFFF);
             break;
         default:
             break;
@@ -174,17 +172,17 @@ void ApplyHit(int attacker, int victim) {
         VictimGaugeBonus(victim);
     } else {
         ShakeFrame = 1;
-        if (!On(SpecialRound)) {
+        if (!IsTrue(SpecialRound)) {
             AddGauge(attacker, 15);
             AddGauge(victim, 5);
         } else {
-            FlashFrame(0xFFFFFF);
+            ScreenEffects.FlashFrame(0xFFFFFF);
             if (attacker != 1) AddGauge(attacker, 15);
             AddGauge(victim, 10);
         }
     }
     // The pop
-    if (On(SpecialRound) && victim == 1) Balloons[victim] = 2;
+    if (IsTrue(SpecialRound) && victim == 1) Balloons[victim] = 2;
     if (Balloons[victim] == 1) Dying[victim] = True;
     SuperRunning[victim] = False;
     SuperCooldown[victim] = 20;
@@ -195,14 +193,14 @@ void ApplyHit(int attacker, int victim) {
     JustHit[victim] = True;
 
     const int ch = Character[attacker];
-    if (ch == 2 || ch == 3 || ch == 7) VelX[victim] = On(SuperFacing[attacker]) ? 20 : -20;
+    if (ch == 2 || ch == 3 || ch == 7) VelX[victim] = IsTrue(SuperFacing[attacker]) ? 20 : -20;
 
     if (!armed) {
         const float vy = VelY[attacker];
         const double vx = VelX[attacker];
         VelY[attacker] = -vy;
         VelX[attacker] = -vx;
-        if (!On(OnGround[victim])) {
+        if (!IsTrue(OnGround[victim])) {
             VelY[victim] = vy * 2;
             VelX[victim] = vx * 2;
         } else {
@@ -256,7 +254,7 @@ void BounceApart(int x, int y) {
         VelY[y] = -oldX;
     }
     // Push apart
-    if (!On(SuperArmed[x]) && !On(SuperArmed[y]) && PushBoxesTouch(x, y)) {
+    if (!IsTrue(SuperArmed[x]) && !IsTrue(SuperArmed[y]) && PushBoxesTouch(x, y)) {
         if (PosX[x] >= PosX[y]) {
             PosX[x] += 12;
             PosX[y] -= 12;

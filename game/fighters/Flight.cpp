@@ -1,11 +1,10 @@
 // Flight physics and the choice of the picture cell.
 #include "fighters/FighterRecord.h"
-#include "fighters/FlagOps.h"
 #include "fighters/Fighters.h"
-#include "match/MatchSound.h"
-#include "match/MatchState.h"
-#include "match/Rounding.h"
-#include "shell/Settings.h"
+#include "common/SoundBank.h"
+#include "common/MatchState.h"
+#include "common/Rounding.h"
+#include "common/SettingsState.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,7 +16,7 @@ using Main_Module::SpecialRound;
 
 namespace {
 
-bool IsSpecialOpponent(int s) { return s == 1 && On(SpecialRound); }
+bool IsSpecialOpponent(int s) { return s == 1 && IsTrue(SpecialRound); }
 
 int16_t BalloonRow(int s) { return Balloons[s] == 1 ? 64 : 0; }
 
@@ -48,7 +47,7 @@ int16_t MovedPosY(int16_t posY, double step) {
 }
 
 void ApplyFlapAndGravity(int s) {
-    const bool flap = On(InFlap[s]) || On(InFlapHold[s]);
+    const bool flap = IsTrue(InFlap[s]) || IsTrue(InFlapHold[s]);
     if (!flap) NoFlap[s] = True;
     if (flap) {
         if (!IsSpecialOpponent(s) && GaugeRateSetting != 3.0f) {
@@ -59,24 +58,24 @@ void ApplyFlapAndGravity(int s) {
         OnGround[s] = False;
         if (Balloons[s] == 1 && VelY[s] >= -12.0f) VelY[s] -= 0.75f;
         else if (Balloons[s] == 2 && VelY[s] >= -12.0f) VelY[s] -= 1.5f;
-        if (On(InRight[s])) {
+        if (IsTrue(InRight[s])) {
             if (VelX[s] <= 0) VelX[s] += 2;
             if (VelX[s] <= 12) VelX[s] += 1;
         }
-        if (On(InLeft[s])) {
+        if (IsTrue(InLeft[s])) {
             if (VelX[s] >= 0) VelX[s] -= 2;
             if (VelX[s] >= -12) VelX[s] -= 1;
         }
     }
-    if (!On(OnGround[s]) && On(NoFlap[s])) {
+    if (!IsTrue(OnGround[s]) && IsTrue(NoFlap[s])) {
         if (VelY[s] <= 13.0f) VelY[s] += 0.5f;
     }
-    if (On(OnGround[s])) {
-        if (On(InRight[s])) {
+    if (IsTrue(OnGround[s])) {
+        if (IsTrue(InRight[s])) {
             if (VelX[s] <= 0) VelX[s] += 2;
             if (VelX[s] <= 12) VelX[s] += 0.5;
         }
-        if (On(InLeft[s])) {
+        if (IsTrue(InLeft[s])) {
             if (VelX[s] >= 0) VelX[s] -= 2;
             if (VelX[s] >= -12) VelX[s] -= 0.5;
         }
@@ -86,27 +85,27 @@ void ApplyFlapAndGravity(int s) {
 }
 
 void ApplyGroundFriction(int s) {
-    if (!On(OnGround[s]) || On(InLeft[s]) || On(InRight[s])) return;
+    if (!IsTrue(OnGround[s]) || IsTrue(InLeft[s]) || IsTrue(InRight[s])) return;
     if (VelX[s] >= 0) VelX[s] = VelX[s] - 2 >= 0 ? VelX[s] - 2 : 0;
     if (VelX[s] < 0) VelX[s] = VelX[s] + 2 < 0 ? VelX[s] + 2 : 0;
 }
 
 void AnimateWalk(int s) {
     const double b = 192.0 * s;
-    if (On(InLeft[s]) || On(InRight[s])) {
+    if (IsTrue(InLeft[s]) || IsTrue(InRight[s])) {
         if (Balloons[s] == 1 || Balloons[s] == 2) CellX[s] = CellX[s] == b + 32 ? b + 64 : b + 32;
     } else {
         CellX[s] = b;
     }
     CellY[s] = BalloonRow(s);
-    if (On(FacingRight[s])) CellY[s] += 128;
+    if (IsTrue(FacingRight[s])) CellY[s] += 128;
 }
 
 void AnimateFlight(int s) {
-    const bool flap = On(InFlap[s]) || On(InFlapHold[s]);
+    const bool flap = IsTrue(InFlap[s]) || IsTrue(InFlapHold[s]);
     if (IsSpecialOpponent(s)) {
         CellX[s] = flap ? (CellX[s] == 32 ? 64 : 32) : 0;
-        CellY[s] = On(FacingRight[s]) ? 256 : 0;
+        CellY[s] = IsTrue(FacingRight[s]) ? 256 : 0;
         return;
     }
     const double b = 192.0 * s;
@@ -116,7 +115,7 @@ void AnimateFlight(int s) {
         CellX[s] = b + 160;
     }
     CellY[s] = BalloonRow(s);
-    if (On(FacingRight[s])) CellY[s] += 128;
+    if (IsTrue(FacingRight[s])) CellY[s] += 128;
 }
 
 void ShowHurtCell(int s) {
@@ -125,7 +124,7 @@ void ShowHurtCell(int s) {
     const HurtCells& c = CellsOf(s);
     CellX[s] = c.x;
     CellY[s] = Balloons[s] == 0 ? c.yNone : c.yKept;
-    if (!On(SpecialRound) && On(FacingRight[s])) CellY[s] += 128;
+    if (!IsTrue(SpecialRound) && IsTrue(FacingRight[s])) CellY[s] += 128;
 }
 
 void DeathFall(int s) {

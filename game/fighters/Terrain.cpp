@@ -1,10 +1,9 @@
 // The solid shapes of each battlefield as the fighters feel them.
 #include "fighters/FighterRecord.h"
-#include "fighters/FlagOps.h"
 #include "fighters/Fighters.h"
-#include "match/MatchSound.h"
-#include "match/MatchState.h"
-#include "match/Random.h"
+#include "common/SoundBank.h"
+#include "common/MatchState.h"
+#include "common/Random.h"
 
 #include <cstddef>
 
@@ -36,12 +35,12 @@ void Land(int s, int16_t y) {
 }
 
 void Ceiling(int s) {
-    if (On(Captured[s]) || PosY[s] + VelY[s] > 0) return;
+    if (IsTrue(Captured[s]) || PosY[s] + VelY[s] > 0) return;
     PosY[s] = 0;
     VelY[s] = static_cast<int>(Main_Module::Rnd() * 5 + 1) >= 4 ? 15.0f : 5.0f;
 }
 
-bool SuperPassesThrough(int s) { return On(SuperArmed[s]) && Character[s] == 5; }
+bool SuperPassesThrough(int s) { return IsTrue(SuperArmed[s]) && Character[s] == 5; }
 
 bool PitWalls(int s) {
     if (180 + VelX[s] <= PosX[s] && PosX[s] <= 180 && PosY[s] + 64 >= 451) {
@@ -168,7 +167,7 @@ void Stage4(int s) {
 }
 
 void Stage5(int s) {
-    if (!On(Dying[s]) && PosY[s] >= 480) {
+    if (!IsTrue(Dying[s]) && PosY[s] >= 480) {
         if (VelY[s] > 20) VelY[s] = 20;
         PosY[s] = -32;
         return;

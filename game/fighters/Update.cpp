@@ -1,11 +1,10 @@
 // The per-frame fighter update and the loss of a life.
 #include "fighters/FighterRecord.h"
-#include "fighters/FlagOps.h"
 #include "fighters/Fighters.h"
 #include "fighters/SuperMoves.h"
-#include "match/MatchSound.h"
-#include "match/MatchState.h"
-#include "shell/Settings.h"
+#include "common/SoundBank.h"
+#include "common/MatchState.h"
+#include "common/SettingsState.h"
 
 namespace PlayerModule {
 
@@ -32,20 +31,20 @@ void ClearInputs(int s) {
 }
 
 void UpdateOne(int i) {
-    if (On(SuperArmed[i])) ClearInputs(i);
-    if (On(Captured[i]) || On(Out[i])) return;
-    if (Balloons[i] == 0 && !On(JustHit[i])) {
+    if (IsTrue(SuperArmed[i])) ClearInputs(i);
+    if (IsTrue(Captured[i]) || IsTrue(Out[i])) return;
+    if (Balloons[i] == 0 && !IsTrue(JustHit[i])) {
         DeathFall(i);
         return;
     }
-    if (Character[i] == 4 && SuperCooldown[i] == 0 && On(SuperArmed[i]) && !On(SuperInProgress)) {
+    if (Character[i] == 4 && SuperCooldown[i] == 0 && IsTrue(SuperArmed[i]) && !IsTrue(SuperInProgress)) {
         for (int k = 0; k <= PlayerCountIdx && k < kSlots; ++k) {
             VelX[k] = 0;
             VelY[k] = 0;
         }
-        VelX[i] = On(SuperFacing[i]) ? 5 : -5;
+        VelX[i] = IsTrue(SuperFacing[i]) ? 5 : -5;
     }
-    if (!On(SuperArmed[i])) {
+    if (!IsTrue(SuperArmed[i])) {
         if (VelX[i] > 20) VelX[i] = 20;
         if (VelX[i] < -20) VelX[i] = -20;
     }
@@ -54,10 +53,10 @@ void UpdateOne(int i) {
     if (PosX[i] <= -32) PosX[i] += 640;
     if (PosX[i] >= 640) PosX[i] -= 640;
     ApplyGroundFriction(i);
-    if (On(JustHit[i])) {
+    if (IsTrue(JustHit[i])) {
         ShowHurtCell(i);
-    } else if (!On(SuperArmed[i])) {
-        if (!On(OnGround[i])) AnimateFlight(i);
+    } else if (!IsTrue(SuperArmed[i])) {
+        if (!IsTrue(OnGround[i])) AnimateFlight(i);
         else AnimateWalk(i);
     }
     ResolveContacts(i);
@@ -66,30 +65,30 @@ void UpdateOne(int i) {
         if (BlinkTimer[i] == 1) BlinkOffset[i] = 0;
         BlinkTimer[i] -= 1;
     }
-    const bool specialOpponent = i == 1 && On(SpecialRound);
-    if (!specialOpponent && GaugeRateSetting == 3.0f && SuperCooldown[i] == 0 && !On(SuperArmed[i]))
+    const bool specialOpponent = i == 1 && IsTrue(SpecialRound);
+    if (!specialOpponent && GaugeRateSetting == 3.0f && SuperCooldown[i] == 0 && !IsTrue(SuperArmed[i]))
         Gauge[i] = Gauge[i] + 3.0f >= 100.0f ? 100.0f : Gauge[i] + 3.0f;  // never past full
-    if (Gauge[i] == 100.0f && !On(GaugeFullSounded[i])) {
+    if (Gauge[i] == 100.0f && !IsTrue(GaugeFullSounded[i])) {
         GaugeFullSounded[i] = True;
         PlaySound(11);
     }
-    if (On(SpecialRound) && Gauge[1] == 100.0f && !On(Out[1])) {
+    if (IsTrue(SpecialRound) && Gauge[1] == 100.0f && !IsTrue(Out[1])) {
         Dying[1] = True;
         DeathFall(1);
     }
-    if (specialOpponent && !On(Dying[1]) && On(InUp[1]) && On(InFlap[1]) && On(InFlapHold[1])) {
+    if (specialOpponent && !IsTrue(Dying[1]) && IsTrue(InUp[1]) && IsTrue(InFlap[1]) && IsTrue(InFlapHold[1])) {
         SuperArmed[1] = True;
         SuperRunning[1] = True;
     }
-    if (i != 2 && On(InUp[i]) && Gauge[i] == 100.0f && On(InFlap[i])) SuperArmed[i] = True;
+    if (i != 2 && IsTrue(InUp[i]) && Gauge[i] == 100.0f && IsTrue(InFlap[i])) SuperArmed[i] = True;
     if (SuperCooldown[i] != 0) {
         SuperCooldown[i] -= 1;
         SuperArmed[i] = False;
     }
-    if (On(SuperArmed[i]) && Gauge[i] == 100.0f && SuperCooldown[i] == 0 && !On(Dying[i]))
+    if (IsTrue(SuperArmed[i]) && Gauge[i] == 100.0f && SuperCooldown[i] == 0 && !IsTrue(Dying[i]))
         SuperRunning[i] = True;
-    if (On(SuperRunning[i])) RunSuperMove(i);
-    if (On(InUp[i])) UpSeen[i] = True;
+    if (IsTrue(SuperRunning[i])) RunSuperMove(i);
+    if (IsTrue(InUp[i])) UpSeen[i] = True;
     ApplyFlapAndGravity(i);
 }
 
@@ -100,8 +99,8 @@ void UpdateFighters() {
 }
 
 void LoseLife(int s) {
-    if (!On(CoinMode)) Stock[s] -= 1;
-    if (!(On(SuperArmed[s]) && Character[s] == 5)) StopSound(32);
+    if (!IsTrue(CoinMode)) Stock[s] -= 1;
+    if (!(IsTrue(SuperArmed[s]) && Character[s] == 5)) StopSound(32);
     Dying[s] = False;
     if (Stock[s] == 0) {
         FightersOut += 1;
@@ -109,12 +108,12 @@ void LoseLife(int s) {
         Out[s] = True;
         return;
     }
-    const StartPlace& p = (s == 1 && On(SpecialRound)) ? kSpecialStart : kStart[s];
+    const StartPlace& p = (s == 1 && IsTrue(SpecialRound)) ? kSpecialStart : kStart[s];
     FacingRight[s] = p.facingRight;
     PosX[s] = p.x;
     CellX[s] = p.cellX;
     CellY[s] = p.cellY;
-    if (s == 1 && On(SpecialRound)) Stock[s] = 1;
+    if (s == 1 && IsTrue(SpecialRound)) Stock[s] = 1;
     Captured[s] = False;
     SuperRunning[s] = False;
     SuperArmed[s] = False;

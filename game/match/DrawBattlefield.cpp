@@ -1,20 +1,19 @@
 // The battlefield renderer: every layer of a match frame, the pause loop and the hit zoom.
 #include "match/DrawBattlefield.h"
 
-#include "coin/VSCoin.h"
-#include "cpu/CpuMode.h"
+#include "common/CoinState.h"
+#include "common/CpuState.h"
 #include "fighters/FighterRecord.h"
-#include "fighters/FlagOps.h"
 #include "lumablit.h"
-#include "match/BlitHelpers.h"
+#include "common/BlitHelpers.h"
 #include "match/Hud.h"
-#include "match/MatchState.h"
-#include "match/Random.h"
+#include "common/MatchState.h"
+#include "common/Random.h"
 #include "match/SuperEffects.h"
 #include "pictures/Surfaces.h"
 #include "platform/platform.h"
-#include "shell/Settings.h"
-#include "shell/SuperModule.h"
+#include "common/SettingsState.h"
+#include "common/SuperModule.h"
 
 #include <initializer_list>
 
@@ -36,12 +35,12 @@ void Background() {
 }
 
 void SuperBackdrops() {
-    if (On(SuperInProgress)) BlitOpaque(SurfTENDON, 0, 0, 0, 640, 480, 0, 0);
-    if (On(SuperBackdropAlt)) BlitOpaque(SurfTENDON3, 0, 0, 0, 640, 480, 0, 0);
+    if (IsTrue(SuperInProgress)) BlitOpaque(SurfTENDON, 0, 0, 0, 640, 480, 0, 0);
+    if (IsTrue(SuperBackdropAlt)) BlitOpaque(SurfTENDON3, 0, 0, 0, 640, 480, 0, 0);
 }
 
 void ThrownObject() {
-    if (!On(SuperObjectOn)) return;
+    if (!IsTrue(SuperObjectOn)) return;
     BlitKeyed(SurfTukkomiSheet, 0, 256, 0, 32, 64, SuperObjectX, SuperObjectY);
     SuperObjectX -= 20;
     if (SuperObjectY < PosY[0]) {
@@ -57,19 +56,19 @@ void ThrownObject() {
 }
 
 void Coins() {
-    if (!On(CoinMode)) return;
+    if (!IsTrue(CoinMode)) return;
     using namespace VSCoin;
     const int cellX = CoinSpin == 3 ? 64 : (CoinSpin == 2 || CoinSpin == 4) ? 32 : 0;
     for (int k = 0; k <= CoinCount && k < kMaxCoins; ++k)
-        if (!On(CoinTaken[k])) BlitKeyed(SurfCoin, 0, cellX, 0, 32, 32, CoinX[k], CoinY[k]);
+        if (!IsTrue(CoinTaken[k])) BlitKeyed(SurfCoin, 0, cellX, 0, 32, 32, CoinX[k], CoinY[k]);
 }
 
 void Creature() {
     int cellX = -1;
-    if (On(CreatureStruck)) {
+    if (IsTrue(CreatureStruck)) {
         if (CreatureStruckFrame == 1 || CreatureStruckFrame == 3) ddFillRect(0, 0, 0, 640, 480, ddColor(0xFFFFFF));
         if (CreatureStruckFrame > 90) cellX = 320;
-        else cellX = On(CreatureBlink) ? 256 : 192;
+        else cellX = IsTrue(CreatureBlink) ? 256 : 192;
     } else if (CreatureJump >= 18) {
         cellX = 128;
     } else if (CreatureJump >= 16) {
@@ -88,12 +87,12 @@ void FighterCopy(int32_t sheet, double cx, double cy, double x, double y) {
 
 void Fighters() {
     for (int i = 0; i <= PlayerCountIdx && i < kSlots; ++i) {
-        if (!On(Out[i])) {
-            const bool special = i == 1 && On(SpecialRound);
+        if (!IsTrue(Out[i])) {
+            const bool special = i == 1 && IsTrue(SpecialRound);
             const int32_t sheet = special ? SurfTukkomiSheet : SurfCharSheet;
             const double cy = special ? CellY[i] : CellY[i] + BlinkOffset[i];
             FighterCopy(sheet, CellX[i], cy, PosX[i], PosY[i]);
-            if (Character[i] == 5 && On(SuperArmed[i]))
+            if (Character[i] == 5 && IsTrue(SuperArmed[i]))
                 for (int k = 3; k >= 0; --k) BlitKeyed(sheet, 0, CellX[i], cy, 32, 64, TrailX[i][k], TrailY[i][k]);
         }
         DrawFighterEffects(i);
@@ -102,7 +101,7 @@ void Fighters() {
 
 void ForegroundPieces() {
     for (int i = 0; i < kSlots; ++i)
-        if (On(SuperArmed[i])) return;
+        if (IsTrue(SuperArmed[i])) return;
     if (StageNumber == 0 || StageNumber == 1) {
         const int a = StageNumber == 0 ? 0 : 128, b = StageNumber == 0 ? 0 : 2;
         BlitKeyed(SurfHAIKEI, 0, a, 192, 128, 64, 192, 449 - b);
@@ -140,8 +139,8 @@ void ComposeFrame() {
     DrawResultBanners();
     ForegroundPieces();
     HitZoom();
-    if (On(Paused)) BlitKeyed(SurfCHR_2, 0, 128, 448, 291, 72, 170, 180);
-    if (On(RestartRound)) BlitKeyed(SurfNEW, 0, 0, 0, 640, 480, 0, 0);
+    if (IsTrue(Paused)) BlitKeyed(SurfCHR_2, 0, 128, 448, 291, 72, 170, 180);
+    if (IsTrue(RestartRound)) BlitKeyed(SurfNEW, 0, 0, 0, 640, 480, 0, 0);
     ddUpdateWindow(0);
 }
 
@@ -190,7 +189,7 @@ void DrawScenery() {
 void DrawBattlefield() {
     for (;;) {
         ComposeFrame();
-        if (!On(Paused)) break;
+        if (!IsTrue(Paused)) break;
         SUPER_MODULE::WaitMs(FrameDelay);
         DoEvents();
     }

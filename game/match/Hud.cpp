@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "coin/VSCoin.h"
+#include "common/CoinState.h"
 #include "fighters/FighterRecord.h"
-#include "fighters/FlagOps.h"
-#include "match/BlitHelpers.h"
-#include "match/MatchState.h"
+#include "common/BlitHelpers.h"
+#include "common/MatchState.h"
 #include "pictures/Surfaces.h"
 
 namespace Main_Module {
@@ -58,10 +57,10 @@ void VersusBannerPieces() {
     if (VersusBannerFrame >= 28) Sheet(0, 32, 128, 64, VersusBannerPos[1], 152);
     if (VersusBannerFrame < 50) return;
     const double x = VersusBannerPos[2];
-    if (!On(CoinMode)) {
+    if (!IsTrue(CoinMode)) {
         if (FightersOut == PlayerCountIdx) {
             for (int i = 0; i <= PlayerCountIdx && i < kSlots; ++i)
-                if (!On(Out[i])) WinnerPiece(i, x);
+                if (!IsTrue(Out[i])) WinnerPiece(i, x);
         } else {
             Sheet(256, 160, 256, 64, x, 190);
         }
@@ -79,11 +78,11 @@ void DrawHud() {
         const int g = kPanels[i].gauge;
         BlitOpaque(SurfCHR_2, 0, 384, 0, 106, 18, g + 17, 22);
         BlitOpaque(SurfCHR_2, 0, 384, 18, RoundHalfEven(Gauge[i]), 12, g + 20, 25);
-        if (On(Out[i])) {
+        if (IsTrue(Out[i])) {
             Sheet(0, 96, 128, 32, kPanels[i].lives + 5, -3);
             continue;
         }
-        if (On(SpecialRound) && i == 1) {
+        if (IsTrue(SpecialRound) && i == 1) {
             Sheet(420, 416, 80, 32, 230, 0);
             return;
         }
@@ -92,9 +91,9 @@ void DrawHud() {
 }
 
 void DrawIntroMessages() {
-    if (!On(IntroActive)) return;
-    if (!On(CpuMode)) IntroRolling = True;
-    if (On(CpuMode) && !On(IntroRolling)) {
+    if (!IsTrue(IntroActive)) return;
+    if (!IsTrue(CpuMode)) IntroRolling = True;
+    if (IsTrue(CpuMode) && !IsTrue(IntroRolling)) {
         BannerSlide += 20;
         const double x = 640 - BannerSlide;
         if (StageCount < 7) Sheet(180, 335, 300, 52, x, 200);
@@ -102,19 +101,19 @@ void DrawIntroMessages() {
         else Sheet(0, 388, 400, 51, x, 200);
         if (BannerSlide >= 1000) IntroRolling = True;
     }
-    if (On(IntroRolling)) {
+    if (IsTrue(IntroRolling)) {
         BlitKeyed(Main2::SurfREADY[0], 0, 0, 0, IntroCounter, 209, 640 - IntroCounter, 100);
         if (IntroCounter >= 640) BlitKeyed(Main2::SurfREADY[1], 0, 0, 0, 260, 209, 1280 - IntroCounter, 100);
     }
 }
 
 void DrawResultBanners() {
-    if (On(VersusBanner)) {
+    if (IsTrue(VersusBanner)) {
         WinTally();
         VersusBannerPieces();
     }
-    if (On(CourseBanner) && CourseBannerFrame >= 0) {
-        if (On(Out[0])) Sheet(0, 224, 400, 64, CourseBannerX, 190);  // the player lost
+    if (IsTrue(CourseBanner) && CourseBannerFrame >= 0) {
+        if (IsTrue(Out[0])) Sheet(0, 224, 400, 64, CourseBannerX, 190);  // the player lost
         else Sheet(0, 287, 444, 48, CourseBannerX, 190);             // stage cleared
     }
 }

@@ -4,21 +4,18 @@
 #include "coin/VSCoin.h"
 #include "cpu/CpuMode.h"
 #include "fighters/FighterRecord.h"
-#include "fighters/FlagOps.h"
 #include "fighters/Fighters.h"
 #include "lumablit.h"
-#include "match/BlitHelpers.h"
+#include "common/BlitHelpers.h"
 #include "match/DrawBattlefield.h"
-#include "match/MatchSound.h"
-#include "match/MatchState.h"
-#include "match/OptionMarkers.h"
+#include "common/SoundBank.h"
+#include "common/MatchState.h"
 #include "match/PollKeys.h"
+#include "match/ShellRoutines.h"
 #include "match/TitleMenu.h"
 #include "platform/platform.h"
-#include "shell/Controls.h"
-#include "shell/Settings.h"
-#include "shell/SideScreens.h"
-#include "shell/SuperModule.h"
+#include "common/SettingsState.h"
+#include "common/SuperModule.h"
 
 namespace Main_Module {
 
@@ -31,7 +28,7 @@ void Frame() { WaitMs(FrameDelay); }
 
 bool AnyDying(bool onlyIn) {
     for (int i = 0; i <= PlayerCountIdx && i < kSlots; ++i)
-        if (On(Dying[i]) && !(onlyIn && On(Out[i]))) return true;
+        if (IsTrue(Dying[i]) && !(onlyIn && IsTrue(Out[i]))) return true;
     return false;
 }
 
@@ -43,8 +40,8 @@ void ResetStock() {
 bool SpecialRoundDue() { return StageCount >= 8 && StageCount <= 252 && StageCount % 4 == 0; }
 
 void RunIntro() {
-    while (On(IntroActive)) {
-        if (On(IntroRolling)) IntroCounter += 50;
+    while (IsTrue(IntroActive)) {
+        if (IsTrue(IntroRolling)) IntroCounter += 50;
         DrawBattlefield();
         if (IntroCounter >= 2200) {
             ddFillRect(0, 0, 0, 640, 480, ddColor(0xFFFFFF));
@@ -64,21 +61,21 @@ void RunIntro() {
 // Plays frames until the round ends; false when the special round is to start instead.
 bool PlayRound() {
     for (;;) {
-        if (On(CoinMode)) VSCoin::CoinStep();
-        if (On(CpuMode)) CPU_MODE::SteerComputers();
-        else Main2::PollJoystick();
+        if (IsTrue(CoinMode)) VSCoin::CoinStep();
+        if (IsTrue(CpuMode)) CPU_MODE::SteerComputers();
+        else ShellRoutines.PollJoystick();
         UpdateFighters();
         CPU_MODE::CreatureStep();
-        if (On(CPU_MODE::CreatureStruck)) CPU_MODE::CreatureStruckStep();
+        if (IsTrue(CPU_MODE::CreatureStruck)) CPU_MODE::CreatureStruckStep();
         DrawBattlefield();
-        if (On(BattleMode)) VersusRoundEnd();
-        if (On(CpuMode)) CourseRoundEnd();
-        if (On(QuitRequested)) return true;
+        if (IsTrue(BattleMode)) VersusRoundEnd();
+        if (IsTrue(CpuMode)) CourseRoundEnd();
+        if (IsTrue(QuitRequested)) return true;
         Frame();
         PollKeys();
         DoEvents();
-        if (SpecialRoundDue() && !On(SpecialShown)) SpecialRoundIntro();
-        if (On(RestartRound)) {
+        if (SpecialRoundDue() && !IsTrue(SpecialShown)) SpecialRoundIntro();
+        if (IsTrue(RestartRound)) {
             IntroCounter = 0;
             SpecialRound = True;
             PlayerCountIdx = 1;
@@ -99,13 +96,13 @@ bool NextStageScreen() {
     InMatch = False;
     IntroActive = False;
     EntryOn = True;
-    if (On(MusicOn)) PlaySoundLooping(14);
+    if (IsTrue(MusicOn)) PlaySoundLooping(14);
     for (;;) {
-        Main2::PollJoystick();
+        ShellRoutines.PollJoystick();
         DrawMenu();
         Frame();
         DoEvents();
-        if (On(StartRequest)) {
+        if (IsTrue(StartRequest)) {
             EntryOn = False;
             Entered[0] = False;
             if (StockSetting >= 1 && StockSetting <= 2) Stock[0] += 1;
@@ -116,17 +113,17 @@ bool NextStageScreen() {
             CourseBanner = False;
             return true;
         }
-        if (On(QuitRequested)) return false;
+        if (IsTrue(QuitRequested)) return false;
     }
 }
 
 void WayOut() {
-    if (On(CoinMode) || On(BattleMode)) {
+    if (IsTrue(CoinMode) || IsTrue(BattleMode)) {
         StageSelectOn = True;
         MenuPage = 7;
     }
     for (int i = 0; i < kSlots; ++i) CoinsHeld[i] = 0;
-    if (On(CpuMode)) {
+    if (IsTrue(CpuMode)) {
         CpuMode = False;
         MenuPage = 0;
     }
@@ -154,16 +151,16 @@ void RunMatch() {
         QuitRequested = False;
         InMatch = True;
         IntroActive = True;
-        if (On(CpuMode)) CPU_MODE::CourseSetup();
-        if (On(CoinMode)) VSCoin::CoinSetup();
+        if (IsTrue(CpuMode)) CPU_MODE::CourseSetup();
+        if (IsTrue(CoinMode)) VSCoin::CoinSetup();
         RunIntro();
-        if (On(MusicOn)) PlaySoundLooping(On(CpuMode) ? 15 : 3);
+        if (IsTrue(MusicOn)) PlaySoundLooping(IsTrue(CpuMode) ? 15 : 3);
         InUp[2] = InLeft[2] = InRight[2] = InDown[2] = False;
         QuitRequested = False;
         if (!PlayRound()) continue;
         SpecialShown = False;
         IntroCounter = 0;
-        if (On(CourseBanner) && NextStageScreen()) continue;
+        if (IsTrue(CourseBanner) && NextStageScreen()) continue;
         WayOut();
         return;
     }
@@ -175,7 +172,7 @@ void VersusRoundEnd() {
     const bool winner = FightersOut == PlayerCountIdx;
     if (winner)
         for (int i = 0; i < kSlots; ++i)
-            if (!On(Out[i]) && Wins[i] < 255) Wins[i] += 1;
+            if (!IsTrue(Out[i]) && Wins[i] < 255) Wins[i] += 1;
     StopSound(3);
     PlaySound(16);
     VersusBanner = True;
@@ -203,20 +200,20 @@ void VersusRoundEnd() {
     MenuPage = 2;
     BattleMode = True;
     StageChoice = 5;
-    Main2::PlaceStageCursor();
+    ShellRoutines.PlaceStageCursor();
 }
 
 void CourseRoundEnd() {
     if (AnyDying(true)) return;
-    if (!On(Out[0]) && FightersOut < PlayerCountIdx) {
-        if (On(MusicOn)) PlaySoundLooping(15);
+    if (!IsTrue(Out[0]) && FightersOut < PlayerCountIdx) {
+        if (IsTrue(MusicOn)) PlaySoundLooping(15);
         return;
     }
     StopSound(15);
     CourseBanner = True;
     CourseBannerFrame = 0;
     CourseBannerX = 640;
-    const bool lost = On(Out[0]);
+    const bool lost = IsTrue(Out[0]);
     PlaySound(lost ? 17 : 16);
     for (int n = 1;; ++n) {
         CourseBannerFrame = static_cast<int16_t>(n);
@@ -238,7 +235,7 @@ void CourseRoundEnd() {
                 CPU_MODE::CreatureSpeed = 0;
                 CPU_MODE::CreatureStruckFrame = 0;
                 StageCount += 1;
-                if (StageCount == 8) Main2::StaffRoll();
+                if (StageCount == 8) ShellRoutines.StaffRoll();
                 FightersOut = 0;
                 QuitRequested = True;
             }

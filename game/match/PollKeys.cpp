@@ -1,11 +1,10 @@
 #include "match/PollKeys.h"
 
 #include "fighters/FighterRecord.h"
-#include "fighters/FlagOps.h"
-#include "match/MatchSound.h"
-#include "match/MatchState.h"
+#include "common/SoundBank.h"
+#include "common/MatchState.h"
 #include "platform/platform.h"
-#include "shell/Controls.h"
+#include "common/ControlsState.h"
 
 namespace Main_Module {
 
@@ -15,15 +14,15 @@ bool Held(int vkey) { return GetAsyncKeyState(vkey) != 0; }
 
 void PollKeys() {
     using namespace PlayerModule;
-    if (!On(InMatch)) return;
+    if (!IsTrue(InMatch)) return;
     for (int i = 0; i <= PlayerCountIdx && i < kSlots; ++i) {
         if (i == 2) {
-            InFlap[2] = AsFlag(Held(vk::LButton));
-            InFlapHold[2] = AsFlag(Held(vk::RButton));
+            InFlap[2] = ToFlag(Held(vk::LButton));
+            InFlapHold[2] = ToFlag(Held(vk::RButton));
             return;
         }
-        if (i == 1 && On(CpuMode)) return;
-        if (On(Out[i])) continue;
+        if (i == 1 && IsTrue(CpuMode)) return;
+        if (IsTrue(Out[i])) continue;
         if (Held(KeyUp[i])) {
             InUp[i] = True;
         } else {
@@ -31,23 +30,23 @@ void PollKeys() {
             UpSeen[i] = False;
         }
         if (Held(KeyLeft[i])) {
-            if (On(FacingRight[i]) && On(SuperArmed[i]) && Character[i] == 7) PlaySound(25);
+            if (IsTrue(FacingRight[i]) && IsTrue(SuperArmed[i]) && Character[i] == 7) PlaySound(25);
             InLeft[i] = True;
             FacingRight[i] = False;
         } else {
             InLeft[i] = False;
         }
         if (Held(KeyRight[i])) {
-            if (!On(FacingRight[i]) && On(SuperArmed[i]) && Character[i] == 7) PlaySound(23);
+            if (!IsTrue(FacingRight[i]) && IsTrue(SuperArmed[i]) && Character[i] == 7) PlaySound(23);
             InRight[i] = True;
             FacingRight[i] = True;
         } else {
             InRight[i] = False;
         }
-        InDown[i] = AsFlag(Held(KeyDown[i]));
+        InDown[i] = ToFlag(Held(KeyDown[i]));
         if (!Held(KeyUp[i]) && Held(KeyA[i]) && Held(KeyB[i])) continue;
-        if (!On(UpSeen[i])) InFlap[i] = AsFlag(Held(KeyA[i]));
-        if (On(InLeft[i]) && On(InRight[i])) InLeft[i] = False;
+        if (!IsTrue(UpSeen[i])) InFlap[i] = ToFlag(Held(KeyA[i]));
+        if (IsTrue(InLeft[i]) && IsTrue(InRight[i])) InLeft[i] = False;
     }
 }
 

@@ -2,19 +2,17 @@
 
 #include "fighters/FighterRecord.h"
 #include "lumablit.h"
-#include "match/BlitHelpers.h"
-#include "match/MatchState.h"
-#include "match/OptionMarkers.h"
+#include "common/BlitHelpers.h"
+#include "common/MatchState.h"
+#include "common/MenuState.h"
+#include "match/ShellRoutines.h"
 #include "pictures/Pictures.h"
 #include "pictures/Surfaces.h"
 #include "platform/platform.h"
-#include "shell/Controls.h"
-#include "shell/Echowave.h"
-#include "shell/Settings.h"
-#include "shell/SoundBank.h"
-#include "shell/StageBuilder.h"
-#include "shell/StateDump.h"
-#include "shell/SuperModule.h"
+#include "common/Echowave.h"
+#include "common/SettingsState.h"
+#include "common/SoundBank.h"
+#include "common/SuperModule.h"
 
 namespace Main_Module {
 using namespace Main2;
@@ -86,23 +84,6 @@ void DrawEntryMarks() {
         if (IsTrue(Entered[m.slot])) BlitKeyed(SurfCHR_2, 0, 512, m.srcY, 64, 64, 573, m.y);
 }
 
-void Reset() {
-    TitleFrame = 0;
-    ScrollX = 0;
-    ScrollY = 0;
-    OptionBlink = 0;
-    WarmedUp = False;
-}
-
-void Dump(StateJson& out) {
-    out.Int("TitleFrame", TitleFrame);
-    out.Int("ScrollX", ScrollX);
-    out.Int("ScrollY", ScrollY);
-    out.Int("OptionBlink", OptionBlink);
-    out.Int("WarmedUp", WarmedUp);
-}
-const bool registered = RegisterModule({"Main_Module.Title", &Reset, &Dump});
-
 }  // namespace
 
 void DrawMenu() {
@@ -139,14 +120,14 @@ void TitleMenu() {
     for (;;) {
         if (IsTrue(QuitRequested)) {
             WipeToBlack(0, 5, 30);
-            WriteSettings();
+            ShellRoutines.WriteSettings();
             ddQuit();
             FreeSounds();
             Echowave::SoundTerm();
             return;
         }
         if (IsTrue(StartRequest)) break;
-        PollJoystick();
+        ShellRoutines.PollJoystick();
         DrawMenu();
         SUPER_MODULE::WaitMs(FrameDelay);
         DoEvents();

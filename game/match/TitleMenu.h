@@ -3,14 +3,21 @@
 
 #include <cstdint>
 
-#include "shell/Flag.h"
+#include "common/Flag.h"
+#include "common/StateDump.h"
 
 namespace Main_Module {
-inline uint8_t TitleFrame = 0;   // logo frame 1..5
-inline int32_t ScrollX = 0;      // source corner of the scrolling backdrop, 64 down to 0
-inline int16_t ScrollY = 0;
-inline uint8_t OptionBlink = 0;  // 1 shows the options cursor highlight
-inline Flag WarmedUp = False;
+#define TITLE_STATE(X)                                                          \
+    X(uint8_t, TitleFrame, , 0)  /* logo frame 1..5 */                          \
+    X(int32_t, ScrollX, , 0)     /* backdrop's source corner, 64 down to 0 */   \
+    X(int16_t, ScrollY, , 0)                                                    \
+    X(uint8_t, OptionBlink, , 0) /* 1 shows the options cursor highlight */     \
+    X(Flag, WarmedUp, , False)
+MODULE_STATE_STRUCT(TitleState, TITLE_STATE);
+inline TitleState Title;
+#define MODULE_STATE_ALIAS(type, name, ...) inline auto& name = Title.name;
+TITLE_STATE(MODULE_STATE_ALIAS)
+#undef MODULE_STATE_ALIAS
 
 // Runs the title screen until a match is to start or the player has quit (then the display
 // and the sounds are already shut down and the settings written).

@@ -4,12 +4,11 @@
 
 #include <cstring>
 
-#include "lumablit/include/lumablit.h"
-#include "match/BlitHelpers.h"
+#include "lumablit.h"
+#include "common/BlitHelpers.h"
 #include "pictures/Embedded.h"
 #include "pictures/Surfaces.h"
 #include "platform/platform.h"
-#include "shell/StateDump.h"
 
 namespace Main2 {
 namespace {
@@ -78,23 +77,6 @@ struct Piece {
 };
 const Piece kKamikazePieces[8] = {{0, 209, 240},   {209, 231, 220}, {440, 257, 220}, {697, 89, 295},
                                   {0, 209, 220},   {209, 231, 220}, {786, 192, 220}, {978, 197, 220}};
-
-void Reset() {
-  // Surfaces belong to the display; a reset forgets the handles only.
-  for (const auto& p : kStartup) *p.surface = 0;
-  for (int32_t& s : SurfTitle) s = 0;
-  for (int32_t& s : SurfTamberlyn) s = 0;
-  SurfTukkomi = SurfCharSheet = SurfTukkomiSheet = 0;
-}
-
-void Dump(StateJson& w) {
-  for (const auto& p : kStartup) w.Int(std::string("Surf") + p.name, *p.surface);
-  for (int i = 0; i < 8; ++i) w.Int("SurfTitle" + std::to_string(i), SurfTitle[i]);
-  for (int i = 0; i < 5; ++i) w.Int("SurfTamberlyn" + std::to_string(i), SurfTamberlyn[i]);
-  w.Int("SurfTukkomi", SurfTukkomi);
-  w.Int("SurfCharSheet", SurfCharSheet);
-  w.Int("SurfTukkomiSheet", SurfTukkomiSheet);
-}
 
 }  // namespace
 
@@ -184,7 +166,5 @@ void WarmUpSurfaces() {
     BlitOpaque(SurfKamikaze1, 0, 0, 0, 640, 480, 0, 0);
   }
 }
-
-static const bool registered = RegisterModule({"Main2.Pictures", &Reset, &Dump});
 
 }  // namespace Main2

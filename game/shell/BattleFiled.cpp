@@ -6,20 +6,21 @@
 
 #include "lumablit.h"
 #include "match/Match.h"
-#include "match/MatchSound.h"
-#include "match/MatchState.h"
-#include "match/OptionMarkers.h"
+#include "common/SoundBank.h"
+#include "common/MatchState.h"
+#include "shell/OptionMarkers.h"
 #include "match/TitleMenu.h"
 #include "pictures/Pictures.h"
 #include "shell/Controls.h"
-#include "shell/Echowave.h"
+#include "common/Echowave.h"
 #include "shell/MenuKeys.h"
+#include "shell/Modules.h"
 #include "shell/PrepareFighters.h"
-#include "shell/ProgramDir.h"
+#include "common/ProgramDir.h"
 #include "shell/Settings.h"
 #include "shell/SideScreens.h"
-#include "shell/SoundBank.h"
-#include "shell/SuperModule.h"
+#include "common/SoundBank.h"
+#include "common/SuperModule.h"
 
 namespace Main2 {
 using namespace Main_Module;
@@ -56,6 +57,7 @@ void Form_Unload() {
 
 void GameMain() {
     settingsRead = false;
+    ConnectModules();
     Guarded([] { ddSetBitDepth(8); });
     Guarded([] { SUPER_MODULE::HideCursor(True); });
     const int32_t hwnd = BattleFiledHwnd();

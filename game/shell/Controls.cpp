@@ -1,12 +1,11 @@
 #include "shell/Controls.h"
 
 #include "fighters/FighterRecord.h"
-#include "match/MatchSound.h"
-#include "match/MenuState.h"
+#include "common/SoundBank.h"
+#include "common/MenuState.h"
 #include "platform/platform.h"
-#include "shell/Cursor.h"
-#include "shell/Settings.h"
-#include "shell/StateDump.h"
+#include "common/SuperModule.h"
+#include "common/SettingsState.h"
 
 namespace PlayerModule {
 
@@ -204,29 +203,5 @@ void PollJoystick() {
         CheckEntryComplete();
     }
 }
-
-namespace {
-void Reset() {
-    for (int i = 0; i < 2; ++i) KeyUp[i] = KeyLeft[i] = KeyRight[i] = KeyDown[i] = KeyA[i] = KeyB[i] = 0;
-    MouseLastX = 0;
-    MouseLastY = 0;
-    MouseStillCount = 0;
-    MouseLastFacing = 0;
-}
-
-void Dump(StateJson& out) {
-    out.Array("KeyUp", KeyUp, 2);
-    out.Array("KeyLeft", KeyLeft, 2);
-    out.Array("KeyRight", KeyRight, 2);
-    out.Array("KeyDown", KeyDown, 2);
-    out.Array("KeyA", KeyA, 2);
-    out.Array("KeyB", KeyB, 2);
-    out.Int("MouseLastX", MouseLastX);
-    out.Int("MouseLastY", MouseLastY);
-    out.Int("MouseStillCount", MouseStillCount);
-    out.Int("MouseLastFacing", MouseLastFacing);
-}
-const bool registered = RegisterModule({"Main2.Controls", &Reset, &Dump});
-}  // namespace
 
 }  // namespace Main2

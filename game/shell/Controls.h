@@ -4,24 +4,14 @@
 
 #include <cstdint>
 
-#include "shell/Flag.h"
+#include "common/ControlsState.h"
 
 namespace PlayerModule {
-// Virtual-key codes per keyboard fighter 0 and 1.
-inline int32_t KeyUp[2], KeyLeft[2], KeyRight[2], KeyDown[2], KeyA[2];
-inline uint8_t KeyB[2];
-
 // Fills the key tables from AltKeyLayout.
 void SetKeyLayout();
 }  // namespace PlayerModule
 
 namespace Main2 {
-// Mouse fighter state.
-inline int32_t MouseLastX = 0;
-inline int16_t MouseLastY = 0;
-inline uint8_t MouseStillCount = 0;
-inline Flag MouseLastFacing = 0;
-
 // Window events and the 10 ms timer of the mouse fighter.
 void PLAYER3_Timer();
 void Form_MouseDown(int16_t button, int16_t shift, float x, float y);

@@ -3,14 +3,14 @@
 #include <initializer_list>
 
 #include "fighters/FighterRecord.h"
-#include "match/MatchSound.h"
-#include "match/MatchState.h"
-#include "match/MenuState.h"
-#include "match/OptionMarkers.h"
-#include "match/Random.h"
+#include "common/SoundBank.h"
+#include "common/MatchState.h"
+#include "common/MenuState.h"
+#include "shell/OptionMarkers.h"
+#include "common/Random.h"
 #include "platform/platform.h"
 #include "shell/Controls.h"
-#include "shell/Settings.h"
+#include "common/SettingsState.h"
 #include "shell/StageBuilder.h"
 
 namespace Main2 {

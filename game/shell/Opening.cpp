@@ -1,11 +1,11 @@
 #include "lumablit.h"
-#include "match/BlitHelpers.h"
+#include "common/BlitHelpers.h"
 #include "pictures/Pictures.h"
 #include "pictures/Surfaces.h"
 #include "platform/platform.h"
-#include "shell/Settings.h"
+#include "common/SettingsState.h"
 #include "shell/SideScreens.h"
-#include "shell/SuperModule.h"
+#include "common/SuperModule.h"
 
 namespace Main2 {
 using namespace Lumablit_Declarations_Test;

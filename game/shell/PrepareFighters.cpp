@@ -3,8 +3,8 @@
 
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
-#include "match/MatchState.h"
-#include "shell/Settings.h"
+#include "common/MatchState.h"
+#include "common/SettingsState.h"
 
 namespace Main2 {
 

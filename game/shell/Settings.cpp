@@ -10,8 +10,7 @@
 #include <fstream>
 #include <vector>
 
-#include "shell/ProgramDir.h"
-#include "shell/StateDump.h"
+#include "common/ProgramDir.h"
 
 namespace Main2 {
 using namespace Main_Module;
@@ -21,13 +20,7 @@ namespace {
 // Only the head of the file matters; a huge or binary file is not read whole.
 constexpr size_t kMaxRead = 4096;
 
-void SetDefaults() {
-    StockSetting = 3;
-    GaugeRateSetting = 0.9f;
-    FrameDelay = 50;
-    MusicOn = True;
-    AltKeyLayout = False;
-}
+void SetDefaults() { Settings = SettingsState{}; }
 
 std::string Trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t\r");
@@ -76,16 +69,6 @@ bool WriteAll(int fd, const std::string& text) {
     }
     return true;
 }
-
-void Dump(StateJson& out) {
-    out.Int("StockSetting", StockSetting);
-    out.Num("GaugeRateSetting", GaugeRateSetting);
-    out.Int("FrameDelay", FrameDelay);
-    out.Int("MusicOn", MusicOn);
-    out.Int("AltKeyLayout", AltKeyLayout);
-}
-
-const bool registered = RegisterModule({"Main_Module.Settings", &SetDefaults, &Dump});
 
 }  // namespace
 

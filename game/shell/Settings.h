@@ -1,18 +1,10 @@
-// The five settings of Config.UAC (module Main_Module's globals) and the file routines.
+// Reading and writing Config.UAC.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "shell/Flag.h"
-
-namespace Main_Module {
-inline uint8_t StockSetting = 3;
-inline float GaugeRateSetting = 0.9f;
-inline uint8_t FrameDelay = 50;
-inline Flag MusicOn = True;
-inline Flag AltKeyLayout = False;
-}  // namespace Main_Module
+#include "common/SettingsState.h"
 
 namespace Main2 {
 

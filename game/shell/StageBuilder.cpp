@@ -2,9 +2,9 @@
 #include "shell/StageBuilder.h"
 
 #include "lumablit.h"
-#include "match/BlitHelpers.h"
-#include "match/MatchState.h"
-#include "match/Random.h"
+#include "common/BlitHelpers.h"
+#include "common/MatchState.h"
+#include "common/Random.h"
 #include "pictures/Surfaces.h"
 
 #include <initializer_list>

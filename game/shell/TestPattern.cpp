@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "lumablit.h"
-#include "match/BlitHelpers.h"
+#include "common/BlitHelpers.h"
 #include "platform/platform.h"
-#include "shell/SuperModule.h"
+#include "common/SuperModule.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "lumablit.h"
-#include "match/BlitHelpers.h"
+#include "common/BlitHelpers.h"
 #include "platform/platform.h"
-#include "shell/Settings.h"
+#include "common/SettingsState.h"
 
 using namespace Lumablit_Declarations_Test;
 

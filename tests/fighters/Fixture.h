@@ -7,13 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "shell/Modules.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
-#include "match/MatchSound.h"
-#include "match/MatchState.h"
+#include "common/SoundBank.h"
+#include "common/MatchState.h"
 #include "platform/platform.h"
-#include "shell/Settings.h"
-#include "shell/StateDump.h"
+#include "common/SettingsState.h"
+#include "common/StateDump.h"
 
 namespace fighter_test {
 

@@ -1,4 +1,5 @@
 // Stomps, hits and fighters pushing each other apart.
+#include "shell/Modules.h"
 #include "Fixture.h"
 
 using namespace PlayerModule;

@@ -1,4 +1,5 @@
 // Flapping, gravity, steering, friction, the move and the death fall.
+#include "shell/Modules.h"
 #include "Fixture.h"
 
 using namespace PlayerModule;

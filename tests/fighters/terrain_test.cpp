@@ -1,4 +1,5 @@
 // The solid shapes of the battlefields.
+#include "shell/Modules.h"
 #include "Fixture.h"
 
 using namespace PlayerModule;

@@ -8,17 +8,18 @@
 #include <utility>
 #include <vector>
 
+#include "shell/Modules.h"
 #include "fighters/FighterRecord.h"
 #include "lumablit.h"
-#include "match/MatchSound.h"
-#include "match/MatchState.h"
+#include "common/SoundBank.h"
+#include "common/MatchState.h"
 #include "platform/platform.h"
 #include "shell/BattleFiled.h"
 #include "shell/Controls.h"
 #include "shell/PrepareFighters.h"
-#include "shell/Settings.h"
+#include "common/SettingsState.h"
 #include "shell/StageBuilder.h"
-#include "shell/StateDump.h"
+#include "common/StateDump.h"
 
 namespace match_test {
 

@@ -9,19 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "shell/Modules.h"
 #include "PictureDisplay.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 #include "lumablit.h"
-#include "match/BlitHelpers.h"
-#include "match/MatchState.h"
+#include "common/BlitHelpers.h"
+#include "common/MatchState.h"
 #include "palette.h"
 #include "pictures/Pictures.h"
 #include "pictures/Surfaces.h"
 #include "platform/platform.h"
 #include "pngout.h"
 #include "shell/StageBuilder.h"
-#include "shell/StateDump.h"
+#include "common/StateDump.h"
 
 namespace {
 

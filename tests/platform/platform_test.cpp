@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "shell/SuperModule.h"
+#include "common/SuperModule.h"
 
 namespace {
 

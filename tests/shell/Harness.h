@@ -8,11 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "shell/Modules.h"
 #include "lumablit.h"
-#include "match/MatchSound.h"
+#include "common/SoundBank.h"
 #include "platform/platform.h"
 #include "shell/Controls.h"
-#include "shell/StateDump.h"
+#include "common/StateDump.h"
 
 namespace shell_test {
 

@@ -1,11 +1,12 @@
 #include <vector>
 
+#include "shell/Modules.h"
 #include "Harness.h"
 #include "fighters/FighterRecord.h"
-#include "match/MenuState.h"
+#include "common/MenuState.h"
 #include "shell/Controls.h"
-#include "shell/Cursor.h"
-#include "shell/Settings.h"
+#include "common/SuperModule.h"
+#include "common/SettingsState.h"
 
 using namespace Main_Module;
 using namespace PlayerModule;

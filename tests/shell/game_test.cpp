@@ -6,10 +6,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "shell/Modules.h"
 #include "Harness.h"
 #include "shell/BattleFiled.h"
-#include "shell/ProgramDir.h"
-#include "shell/Settings.h"
+#include "common/ProgramDir.h"
+#include "common/SettingsState.h"
 
 namespace fs = std::filesystem;
 using shell_test::SoundCount;

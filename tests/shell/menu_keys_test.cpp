@@ -1,12 +1,13 @@
 #include <initializer_list>
 #include <vector>
 
+#include "shell/Modules.h"
 #include "Harness.h"
 #include "fighters/FighterRecord.h"
-#include "match/MenuState.h"
-#include "match/OptionMarkers.h"
+#include "common/MenuState.h"
+#include "shell/OptionMarkers.h"
 #include "shell/MenuKeys.h"
-#include "shell/Settings.h"
+#include "common/SettingsState.h"
 
 using namespace Main_Module;
 using namespace PlayerModule;

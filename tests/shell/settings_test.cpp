@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/ProgramDir.h"
+#include "common/ProgramDir.h"
 #include "shell/Settings.h"
 
 namespace fs = std::filesystem;

@@ -1,9 +1,10 @@
 #include <vector>
 
+#include "shell/Modules.h"
 #include "Harness.h"
-#include "match/BlitHelpers.h"
+#include "common/BlitHelpers.h"
 #include "pictures/Surfaces.h"
-#include "shell/Settings.h"
+#include "common/SettingsState.h"
 #include "shell/SideScreens.h"
 
 using namespace Main_Module;

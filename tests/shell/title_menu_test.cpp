@@ -1,13 +1,14 @@
 #include <vector>
 
+#include "shell/Modules.h"
 #include "Harness.h"
 #include "fighters/FighterRecord.h"
-#include "match/MatchState.h"
-#include "match/MenuState.h"
-#include "match/OptionMarkers.h"
+#include "common/MatchState.h"
+#include "common/MenuState.h"
+#include "shell/OptionMarkers.h"
 #include "match/TitleMenu.h"
 #include "pictures/Surfaces.h"
-#include "shell/Settings.h"
+#include "common/SettingsState.h"
 
 using namespace Main_Module;
 using namespace PlayerModule;

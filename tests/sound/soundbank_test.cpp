@@ -11,9 +11,9 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
-#include "shell/Echowave.h"
-#include "shell/SoundBank.h"
-#include "shell/SuperModule.h"
+#include "common/Echowave.h"
+#include "common/SoundBank.h"
+#include "common/SuperModule.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "match/Rounding.h"
+#include "common/Rounding.h"
 
 namespace Lumablit_Declarations_Test {
 

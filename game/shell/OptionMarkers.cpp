@@ -1,9 +1,8 @@
-#include "match/OptionMarkers.h"
+#include "shell/OptionMarkers.h"
 
-#include "match/MatchSound.h"
-#include "match/MenuState.h"
-#include "shell/Settings.h"
-#include "shell/StateDump.h"
+#include "common/SoundBank.h"
+#include "common/MenuState.h"
+#include "common/SettingsState.h"
 
 namespace Main2 {
 using namespace Main_Module;
@@ -61,28 +60,5 @@ void PlaceStageCursor() {
     StageCursorX = kX[StageChoice];
     StageCursorY = kY[StageChoice];
 }
-
-namespace {
-void Reset() {
-    StockMarkerX = GaugeMarkerX = SpeedMarkerX = MusicMarkerX = 0;
-    StockMarkerW = GaugeMarkerW = SpeedMarkerW = MusicMarkerW = 0;
-    StageCursorX = 0;
-    StageCursorY = 0;
-}
-
-void Dump(StateJson& out) {
-    out.Int("StockMarkerX", StockMarkerX);
-    out.Int("StockMarkerW", StockMarkerW);
-    out.Int("GaugeMarkerX", GaugeMarkerX);
-    out.Int("GaugeMarkerW", GaugeMarkerW);
-    out.Int("SpeedMarkerX", SpeedMarkerX);
-    out.Int("SpeedMarkerW", SpeedMarkerW);
-    out.Int("MusicMarkerX", MusicMarkerX);
-    out.Int("MusicMarkerW", MusicMarkerW);
-    out.Int("StageCursorX", StageCursorX);
-    out.Int("StageCursorY", StageCursorY);
-}
-const bool registered = RegisterModule({"Main_Module.OptionMarkers", &Reset, &Dump});
-}  // namespace
 
 }  // namespace Main2

@@ -1,4 +1,4 @@
-#include "shell/SuperModule.h"
+#include "common/SuperModule.h"
 
 #include "platform/platform.h"
 
@@ -16,5 +16,17 @@ void WaitMs(int32_t ms) {
 }
 
 void HideCursor(Flag hide) { ShowCursor(!IsTrue(hide)); }
+
+void GetMousePos() {
+    int32_t x = 0, y = 0;
+    if (!::GetCursorPos(&x, &y)) return;
+    MouseX = x;
+    MouseY = static_cast<int16_t>(y);
+}
+
+void SetMousePos(int32_t x, int32_t y) {
+    ::SetCursorPos(x, y);
+    GetMousePos();
+}
 
 }  // namespace SUPER_MODULE

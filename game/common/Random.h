@@ -4,7 +4,17 @@
 
 #include <cstdint>
 
+#include "common/StateDump.h"
+
 namespace Main_Module {
+
+// The generator's state: a 32-bit linear congruential sequence.
+#define RANDOM_STATE(X) X(uint32_t, RndState, , 0x2545F491u)
+MODULE_STATE_STRUCT(RandomState, RANDOM_STATE);
+inline RandomState Random;
+#define MODULE_STATE_ALIAS(type, name, ...) inline auto& name = Random.name;
+RANDOM_STATE(MODULE_STATE_ALIAS)
+#undef MODULE_STATE_ALIAS
 
 // Reseeds the generator from the millisecond clock.
 void Randomize();

@@ -1,4 +1,4 @@
-#include "shell/ProgramDir.h"
+#include "common/ProgramDir.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "shell/Echowave.h"
+#include "common/Echowave.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "shell/StateDump.h"
 
 namespace Echowave {
 namespace {
@@ -67,16 +66,6 @@ bool LoadFrom(const std::string& file) {
     Bound = &Loaded;
     return true;
 }
-
-void Reset() {
-    // Back to program start: nothing open.
-    SoundTerm();
-    SoundDevice = 0;
-}
-
-void Dump(Main2::StateJson& out) { out.Int("SoundDevice", SoundDevice); }
-
-const bool registered = Main2::RegisterModule({"Echowave", &Reset, &Dump});
 
 }  // namespace
 

@@ -1,8 +1,8 @@
-#include "match/BlitHelpers.h"
+#include "common/BlitHelpers.h"
 
 #include "lumablit.h"
-#include "shell/Settings.h"
-#include "shell/SuperModule.h"
+#include "common/SettingsState.h"
+#include "common/SuperModule.h"
 
 namespace Lumablit_Declarations_Test {
 

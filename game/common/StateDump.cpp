@@ -1,18 +1,11 @@
-#include "StateDump.h"
+#include "common/StateDump.h"
 
 #include <cmath>
 #include <cstdio>
-#include <vector>
 
 namespace Main2 {
 
-namespace {
-std::vector<ModuleHooks>& Registry() {
-    static std::vector<ModuleHooks> modules;
-    return modules;
-}
-
-std::string Quote(const std::string& s) {
+std::string StateJson::Quote(const std::string& s) {
     std::string out = "\"";
     for (unsigned char c : s) {
         if (c == '"' || c == '\\') {
@@ -28,7 +21,6 @@ std::string Quote(const std::string& s) {
     }
     return out + "\"";
 }
-}  // namespace
 
 std::string StateJson::Format(double value) {
     if (!std::isfinite(value)) return "null";
@@ -42,11 +34,6 @@ std::string StateJson::Format(double value) {
     return buf;
 }
 
-void StateJson::Num(const std::string& name, double value) { fields_[name] = Format(value); }
-void StateJson::Int(const std::string& name, int64_t value) { fields_[name] = std::to_string(value); }
-void StateJson::Bool(const std::string& name, bool value) { fields_[name] = value ? "true" : "false"; }
-void StateJson::Str(const std::string& name, const std::string& value) { fields_[name] = Quote(value); }
-
 std::string StateJson::Text() const {
     std::string out = "{";
     bool first = true;
@@ -56,23 +43,6 @@ std::string StateJson::Text() const {
         out += Quote(name) + ":" + value;
     }
     return out + "}";
-}
-
-bool RegisterModule(const ModuleHooks& hooks) {
-    Registry().push_back(hooks);
-    return true;
-}
-
-void ResetAllModules() {
-    for (const auto& m : Registry())
-        if (m.reset) m.reset();
-}
-
-std::string DumpAllState() {
-    StateJson out;
-    for (const auto& m : Registry())
-        if (m.dump) m.dump(out);
-    return out.Text();
 }
 
 }  // namespace Main2

@@ -1,15 +1,30 @@
-// The 37 sound buffers of the game, loaded from 00.wav .. 36.wav at start-up.
+// The 37 sound buffers of the game, loaded from 00.wav .. 36.wav at start-up, and the calls
+// that play them by sound slot.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "common/StateDump.h"
+
 namespace Main_Module {
 inline constexpr int kSoundSlots = 37;
 // Buffer handle per slot (slot n = file "nn.wav"); 0 = not loaded, and plays nothing.
-inline int32_t SoundBuf[kSoundSlots] = {};
+#define SOUND_BANK_STATE(X) X(int32_t, SoundBuf, [kSoundSlots], 0)
+MODULE_STATE_STRUCT(SoundBankState, SOUND_BANK_STATE);
+inline SoundBankState SoundBank;
+#define MODULE_STATE_ALIAS(type, name, ...) inline auto& name = SoundBank.name;
+SOUND_BANK_STATE(MODULE_STATE_ALIAS)
+#undef MODULE_STATE_ALIAS
 // Load flag of a slot: 1 for the music tracks (3, 14, 15, started looping), 2 for effects.
 constexpr int32_t SoundLoadFlag(int slot) { return slot == 3 || slot == 14 || slot == 15 ? 1 : 2; }
+
+void PlaySound(int slot);         // one-shot
+void PlaySoundLooping(int slot);  // music
+void StopSound(int slot);
+
+// Tests watch the calls through this: op is 'p' (play), 'l' (looping) or 's' (stop).
+inline void (*SoundWatcher)(char op, int slot) = nullptr;
 }  // namespace Main_Module
 
 namespace Main2 {

@@ -1,0 +1,21 @@
+// Pages of the title screen's menus (MenuPage) and the rows of its cursor (MenuCursorY).
+#pragma once
+
+#include <cstdint>
+
+namespace Main_Module {
+
+enum MenuPageId : uint8_t {
+    kMainMenu = 0,
+    kCourseEntry = 1,    // entry screen of the computer course
+    kModeChoice = 2,     // versus or coin battle
+    kOptions = 3,
+    kOpenOptions = 4,    // drawn as a switch to kOptions
+    kCloseOptions = 5,   // drawn as a switch to kMainMenu
+    kHelp = 6,
+    kPlayerCount = 7,
+};
+
+inline constexpr int16_t kMenuRow1 = 310, kMenuRow2 = 363, kMenuRow3 = 413;
+
+}  // namespace Main_Module
