@@ -1,3 +1,4 @@
+#include "common/Screen.h"
 #include "common/BlitHelpers.h"
 
 #include "lumablit.h"
@@ -50,8 +51,8 @@ void BlitFX(int32_t src, int32_t dest, double sx, double sy, double sw, double s
 void WipeToBlack(int32_t surface, int16_t step, int16_t /*spare*/) {
     int32_t width = ddGetWidth(surface);
     int32_t height = ddGetHeight(surface);
-    if (width > 640) width = 640;
-    if (height > 480) height = 480;
+    if (width > kScreenWidth) width = kScreenWidth;
+    if (height > kScreenHeight) height = kScreenHeight;
     // Without a surface to size the wipe there is nothing to close (and A, B would divide by 0).
     if (width <= 0 || height <= 0) return;
     const double W = width, H = height;

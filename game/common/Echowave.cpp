@@ -4,13 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
+#include "common/ProgramDir.h"
 #include "platform/platform.h"
 
 namespace Echowave {
@@ -28,15 +28,6 @@ int32_t CreateWithoutSize(int32_t device, const void* image, uint32_t, int32_t f
 
 // Files larger than this are not read: no sound is that long.
 constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
-
-std::string ExecutableDirectory() {
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return ".";
-    std::string path(buf, static_cast<size_t>(n));
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-}
 
 template <typename F>
 bool Sym(void* handle, const char* name, F& out) {
@@ -71,7 +62,7 @@ bool LoadFrom(const std::string& file) {
 
 bool BindLibrary() {
     if (Bound) return true;
-    return LoadFrom(ExecutableDirectory() + "/libechowell.so") || LoadFrom("libechowell.so");
+    return LoadFrom(Main2::ExecutableDirectory() + "/libechowell.so") || LoadFrom("libechowell.so");
 }
 
 void BindLibrary(const Library* table) { Bound = table; }

@@ -16,6 +16,18 @@ enum MenuPageId : uint8_t {
     kPlayerCount = 7,
 };
 
+// Items of the options page (OptionItem).
+enum OptionItemId : uint8_t {
+    kStockItem = 0,
+    kGaugeItem = 1,
+    kSpeedItem = 2,
+    kMusicItem = 3,
+    kLayoutItem = 4,
+    kHelpItem = 5,
+    kBackItem = 6,
+    kOptionItemCount = 7,
+};
+
 inline constexpr int16_t kMenuRow1 = 310, kMenuRow2 = 363, kMenuRow3 = 413;
 
 }  // namespace Main_Module

@@ -10,6 +10,7 @@ std::string& Override() {
     static std::string dir;
     return dir;
 }
+}  // namespace
 
 std::string ExecutableDirectory() {
     char buf[PATH_MAX];
@@ -20,7 +21,6 @@ std::string ExecutableDirectory() {
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
-}  // namespace
 
 const std::string& ProgramDirectory() {
     static const std::string exeDir = ExecutableDirectory();

@@ -4,7 +4,9 @@
 #include <string>
 
 namespace Main2 {
-// Directory of the running executable (no trailing slash), unless overridden.
+// Directory of the running executable (no trailing slash; "/" at the root, "." when unknown).
+std::string ExecutableDirectory();
+// ExecutableDirectory(), unless overridden.
 const std::string& ProgramDirectory();
 // Program directory + "/" + name.
 std::string ProgramFile(const std::string& name);

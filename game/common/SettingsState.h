@@ -14,6 +14,12 @@ namespace Main_Module {
     X(uint8_t, FrameDelay, , 50)           \
     X(Flag, MusicOn, , True)               \
     X(Flag, AltKeyLayout, , False)
+// The values the options page steps through.
+inline constexpr uint8_t kStockMin = 1, kStockMax = 9;
+inline constexpr float kGaugeRates[8] = {0.1f, 0.3f, 0.5f, 0.7f, 0.9f, 1.5f, 2.0f, 3.0f};
+inline constexpr float kGaugeRateAuto = 3.0f;  // the gauge fills by itself, not by flapping
+inline constexpr uint8_t kFrameDelays[8] = {0, 10, 20, 30, 40, 50, 60, 70};
+
 MODULE_STATE_STRUCT(SettingsState, SETTINGS_STATE);
 inline SettingsState Settings;
 #define MODULE_STATE_ALIAS(type, name, ...) inline auto& name = Settings.name;

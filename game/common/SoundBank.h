@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "common/SoundSlots.h"
 #include "common/StateDump.h"
 
 namespace Main_Module {
-inline constexpr int kSoundSlots = 37;
+inline constexpr int kSoundSlots = kSoundSlotCount;
 // Buffer handle per slot (slot n = file "nn.wav"); 0 = not loaded, and plays nothing.
 #define SOUND_BANK_STATE(X) X(int32_t, SoundBuf, [kSoundSlots], 0)
 MODULE_STATE_STRUCT(SoundBankState, SOUND_BANK_STATE);
@@ -17,7 +18,9 @@ inline SoundBankState SoundBank;
 SOUND_BANK_STATE(MODULE_STATE_ALIAS)
 #undef MODULE_STATE_ALIAS
 // Load flag of a slot: 1 for the music tracks (3, 14, 15, started looping), 2 for effects.
-constexpr int32_t SoundLoadFlag(int slot) { return slot == 3 || slot == 14 || slot == 15 ? 1 : 2; }
+constexpr int32_t SoundLoadFlag(int slot) {
+    return slot == kMusicBattle || slot == kMusicTitle || slot == kMusicCourse ? 1 : 2;
+}
 
 void PlaySound(int slot);         // one-shot
 void PlaySoundLooping(int slot);  // music

@@ -54,18 +54,13 @@ bool ObjectTouchesFighter0() {
            PosY[0] <= SuperObjectY + 64;
 }
 
-void AddGauge(int s, float amount) {
-    float g = Gauge[s] + amount;
-    Gauge[s] = g >= 100.0f ? 100.0f : g;
-}
-
 void PickUpCoins(int slot, int a) {
     for (int k = 0; k <= CoinCount && k < VSCoin::kMaxCoins; ++k) {
         if (IsTrue(CoinTaken[k])) continue;
         if (!(!IsTrue(SuperArmed[slot]) && BlinkTimer[a] == 0 && !IsTrue(Dying[a]))) break;
         if (TouchesCoin(a, k)) {
             CoinTaken[k] = True;
-            PlaySound(20);
+            PlaySound(kSoundCoin);
             CoinsHeld[a] += 1;
         }
     }
@@ -129,7 +124,7 @@ void ApplyHit(int attacker, int victim) {
     const bool armed = IsTrue(SuperArmed[attacker]);
     if (armed && Character[attacker] == 5) {
         VictimGaugeBonus(victim);
-        PlaySound(32);
+        PlaySound(kSoundRampage);
         Balloons[victim] = 1;
         StrikeFlash[victim] = 5;
         BlinkTimer[attacker] = 15;

@@ -26,6 +26,12 @@ void BounceApart(int x, int y);
 // Terrain of the battlefield in play (by StageNumber) for the fighter just moved.
 void StageTerrain(int slot);
 
+// Adds to the fighter's super gauge, never past full (kGaugeFull).
+inline constexpr float kGaugeFull = 100.0f;
+void AddGauge(int slot, float amount);
+// Puts a fighter that left one side of the screen back in from the other (x in -32..639).
+void WrapX(int slot);
+
 // Whole-pixel y after a move: rounded halves to even, held inside the 16-bit range.
 int16_t MovedPosY(int16_t posY, double step);
 

@@ -4,6 +4,7 @@
 #include "common/SoundBank.h"
 #include "common/MatchState.h"
 #include "common/Rounding.h"
+#include "common/Screen.h"
 #include "common/SettingsState.h"
 
 #include <algorithm>
@@ -34,12 +35,17 @@ constexpr HurtCells kSpecialCells = {288, 0, 0, 96, 128, 0};
 
 const HurtCells& CellsOf(int s) { return IsSpecialOpponent(s) ? kSpecialCells : kCells[s]; }
 
-void WrapX(int s) {
-    if (PosX[s] <= -32) PosX[s] += 640;
-    if (PosX[s] >= 640) PosX[s] -= 640;
+}  // namespace
+
+void AddGauge(int s, float amount) {
+    const float sum = Gauge[s] + amount;
+    Gauge[s] = sum >= kGaugeFull ? kGaugeFull : sum;
 }
 
-}  // namespace
+void WrapX(int s) {
+    if (PosX[s] <= -32) PosX[s] += kScreenWidth;
+    if (PosX[s] >= kScreenWidth) PosX[s] -= kScreenWidth;
+}
 
 int16_t MovedPosY(int16_t posY, double step) {
     const int32_t y = RoundHalfEven(static_cast<double>(posY) + step);
@@ -50,10 +56,7 @@ void ApplyFlapAndGravity(int s) {
     const bool flap = IsTrue(InFlap[s]) || IsTrue(InFlapHold[s]);
     if (!flap) NoFlap[s] = True;
     if (flap) {
-        if (!IsSpecialOpponent(s) && GaugeRateSetting != 3.0f) {
-            float sum = Gauge[s] + GaugeRateSetting;
-            Gauge[s] = sum >= 100.0f ? 100.0f : sum;
-        }
+        if (!IsSpecialOpponent(s) && GaugeRateSetting != Main_Module::kGaugeRateAuto) AddGauge(s, GaugeRateSetting);
         NoFlap[s] = False;
         OnGround[s] = False;
         if (Balloons[s] == 1 && VelY[s] >= -12.0f) VelY[s] -= 0.75f;
@@ -120,7 +123,7 @@ void AnimateFlight(int s) {
 
 void ShowHurtCell(int s) {
     JustHit[s] = False;
-    Main_Module::PlaySound(0);
+    Main_Module::PlaySound(Main_Module::kSoundBalloonLost);
     const HurtCells& c = CellsOf(s);
     CellX[s] = c.x;
     CellY[s] = Balloons[s] == 0 ? c.yNone : c.yKept;

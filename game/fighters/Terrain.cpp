@@ -1,9 +1,11 @@
 // The solid shapes of each battlefield as the fighters feel them.
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
+#include "common/Screen.h"
 #include "common/SoundBank.h"
 #include "common/MatchState.h"
 #include "common/Random.h"
+#include "common/Stages.h"
 
 #include <cstddef>
 
@@ -48,7 +50,7 @@ bool PitWalls(int s) {
         VelX[s] = 2;
         return true;
     }
-    if (426 <= PosX[s] && PosX[s] <= 426 + VelX[s] && PosY[s] > 386 && PosY[s] <= 480) {
+    if (426 <= PosX[s] && PosX[s] <= 426 + VelX[s] && PosY[s] > 386 && PosY[s] <= kScreenHeight) {
         PosX[s] = 425;
         VelX[s] = -2;
         return true;
@@ -128,7 +130,7 @@ bool Pillar(int s) {
 
 bool FallOut(int s, int line) {
     if (PosY[s] < line) return false;
-    Main_Module::PlaySound(0);
+    Main_Module::PlaySound(Main_Module::kSoundBalloonLost);
     Dying[s] = True;
     LoseLife(s);
     return true;
@@ -139,7 +141,7 @@ void Stage0(int s) {
     if (SuperPassesThrough(s)) return;
     if (PitWalls(s)) return;
     if ((PosX[s] < 180 || PosX[s] > 426) && Ground(s)) return;
-    if (Blocks(s, kStage0) || FallOut(s, 480)) return;
+    if (Blocks(s, kStage0) || FallOut(s, kScreenHeight)) return;
     Default(s);
 }
 
@@ -148,7 +150,7 @@ void Stage1(int s) {
     if (SuperPassesThrough(s)) return;
     if (PitWalls(s)) return;
     if ((PosX[s] < 180 || PosX[s] > 426) && Ground(s)) return;
-    if (Blocks(s, kStage1) || FallOut(s, 480)) return;
+    if (Blocks(s, kStage1) || FallOut(s, kScreenHeight)) return;
     Default(s);
 }
 
@@ -162,19 +164,19 @@ void Stage3(int s) {
 void Stage4(int s) {
     Ceiling(s);
     if (SuperPassesThrough(s)) return;
-    if (Blocks(s, kStage4) || FallOut(s, 480)) return;
+    if (Blocks(s, kStage4) || FallOut(s, kScreenHeight)) return;
     Default(s);
 }
 
 void Stage5(int s) {
-    if (!IsTrue(Dying[s]) && PosY[s] >= 480) {
+    if (!IsTrue(Dying[s]) && PosY[s] >= kScreenHeight) {
         if (VelY[s] > 20) VelY[s] = 20;
         PosY[s] = -32;
         return;
     }
     if (PosY[s] <= -32) {
         if (VelY[s] > 20) VelY[s] = 20;
-        PosY[s] = 480;
+        PosY[s] = kScreenHeight;
         return;
     }
     Default(s);
@@ -184,7 +186,7 @@ void Stage6(int s) {
     Ceiling(s);
     if (SuperPassesThrough(s)) return;
     if (Pillar(s)) return;
-    if (PosY[s] >= 480) {
+    if (PosY[s] >= kScreenHeight) {
         PosY[s] = 0;
         return;
     }
@@ -194,13 +196,14 @@ void Stage6(int s) {
 }  // namespace
 
 void StageTerrain(int s) {
-    switch (Main_Module::StageNumber) {
-    case 0: Stage0(s); break;
-    case 1: Stage1(s); break;
-    case 3: Stage3(s); break;
-    case 4: Stage4(s); break;
-    case 5: Stage5(s); break;
-    case 6: Stage6(s); break;
+    using namespace Main_Module;
+    switch (StageNumber) {
+    case kStageNightPit: Stage0(s); break;
+    case kStageDayBlocks: Stage1(s); break;
+    case kStageDayGround: Stage3(s); break;
+    case kStageDaySea: Stage4(s); break;
+    case kStageNightSky: Stage5(s); break;
+    case kStagePillar: Stage6(s); break;
     default: break;
     }
 }

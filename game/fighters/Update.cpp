@@ -50,8 +50,7 @@ void UpdateOne(int i) {
     }
     PosX[i] += VelX[i];
     PosY[i] = MovedPosY(PosY[i], VelY[i]);
-    if (PosX[i] <= -32) PosX[i] += 640;
-    if (PosX[i] >= 640) PosX[i] -= 640;
+    WrapX(i);
     ApplyGroundFriction(i);
     if (IsTrue(JustHit[i])) {
         ShowHurtCell(i);
@@ -66,13 +65,14 @@ void UpdateOne(int i) {
         BlinkTimer[i] -= 1;
     }
     const bool specialOpponent = i == 1 && IsTrue(SpecialRound);
-    if (!specialOpponent && GaugeRateSetting == 3.0f && SuperCooldown[i] == 0 && !IsTrue(SuperArmed[i]))
-        Gauge[i] = Gauge[i] + 3.0f >= 100.0f ? 100.0f : Gauge[i] + 3.0f;  // never past full
-    if (Gauge[i] == 100.0f && !IsTrue(GaugeFullSounded[i])) {
+    if (!specialOpponent && GaugeRateSetting == kGaugeRateAuto && SuperCooldown[i] == 0 &&
+        !IsTrue(SuperArmed[i]))
+        AddGauge(i, kGaugeRateAuto);
+    if (Gauge[i] == kGaugeFull && !IsTrue(GaugeFullSounded[i])) {
         GaugeFullSounded[i] = True;
-        PlaySound(11);
+        PlaySound(kSoundGaugeFull);
     }
-    if (IsTrue(SpecialRound) && Gauge[1] == 100.0f && !IsTrue(Out[1])) {
+    if (IsTrue(SpecialRound) && Gauge[1] == kGaugeFull && !IsTrue(Out[1])) {
         Dying[1] = True;
         DeathFall(1);
     }
@@ -80,12 +80,12 @@ void UpdateOne(int i) {
         SuperArmed[1] = True;
         SuperRunning[1] = True;
     }
-    if (i != 2 && IsTrue(InUp[i]) && Gauge[i] == 100.0f && IsTrue(InFlap[i])) SuperArmed[i] = True;
+    if (i != 2 && IsTrue(InUp[i]) && Gauge[i] == kGaugeFull && IsTrue(InFlap[i])) SuperArmed[i] = True;
     if (SuperCooldown[i] != 0) {
         SuperCooldown[i] -= 1;
         SuperArmed[i] = False;
     }
-    if (IsTrue(SuperArmed[i]) && Gauge[i] == 100.0f && SuperCooldown[i] == 0 && !IsTrue(Dying[i]))
+    if (IsTrue(SuperArmed[i]) && Gauge[i] == kGaugeFull && SuperCooldown[i] == 0 && !IsTrue(Dying[i]))
         SuperRunning[i] = True;
     if (IsTrue(SuperRunning[i])) RunSuperMove(i);
     if (IsTrue(InUp[i])) UpSeen[i] = True;
@@ -100,7 +100,7 @@ void UpdateFighters() {
 
 void LoseLife(int s) {
     if (!IsTrue(CoinMode)) Stock[s] -= 1;
-    if (!(IsTrue(SuperArmed[s]) && Character[s] == 5)) StopSound(32);
+    if (!(IsTrue(SuperArmed[s]) && Character[s] == 5)) StopSound(kSoundRampage);
     Dying[s] = False;
     if (Stock[s] == 0) {
         FightersOut += 1;

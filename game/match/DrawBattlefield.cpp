@@ -1,6 +1,7 @@
 // The battlefield renderer: every layer of a match frame, the pause loop and the hit zoom.
 #include "match/DrawBattlefield.h"
 
+#include "common/Screen.h"
 #include "common/CoinState.h"
 #include "common/CpuState.h"
 #include "fighters/FighterRecord.h"
@@ -9,6 +10,7 @@
 #include "match/Hud.h"
 #include "common/MatchState.h"
 #include "common/Random.h"
+#include "common/Stages.h"
 #include "match/SuperEffects.h"
 #include "pictures/Surfaces.h"
 #include "platform/platform.h"
@@ -31,12 +33,12 @@ using Lumablit_Declarations_Test::BlitOpaque;
 void Background() {
     const int y = ShakeFrame != 0 ? -2 : 0;
     ShakeFrame = 0;
-    BlitOpaque(SurfStage, 0, 0, 0, 640, 480, 0, y);
+    BlitOpaque(SurfStage, 0, 0, 0, kScreenWidth, kScreenHeight, 0, y);
 }
 
 void SuperBackdrops() {
-    if (IsTrue(SuperInProgress)) BlitOpaque(SurfTENDON, 0, 0, 0, 640, 480, 0, 0);
-    if (IsTrue(SuperBackdropAlt)) BlitOpaque(SurfTENDON3, 0, 0, 0, 640, 480, 0, 0);
+    if (IsTrue(SuperInProgress)) BlitOpaque(SurfTENDON, 0, 0, 0, kScreenWidth, kScreenHeight, 0, 0);
+    if (IsTrue(SuperBackdropAlt)) BlitOpaque(SurfTENDON3, 0, 0, 0, kScreenWidth, kScreenHeight, 0, 0);
 }
 
 void ThrownObject() {
@@ -49,10 +51,10 @@ void ThrownObject() {
     } else if (SuperObjectY > PosY[0]) {
         SuperObjectY -= 5;
     }
-    if (SuperObjectX > 640) SuperObjectX = 0;
-    if (SuperObjectX < 0) SuperObjectX = 640;
-    if (SuperObjectY > 480) SuperObjectY = 0;
-    if (SuperObjectY < 0) SuperObjectY = 480;
+    if (SuperObjectX > kScreenWidth) SuperObjectX = 0;
+    if (SuperObjectX < 0) SuperObjectX = kScreenWidth;
+    if (SuperObjectY > kScreenHeight) SuperObjectY = 0;
+    if (SuperObjectY < 0) SuperObjectY = kScreenHeight;
 }
 
 void Coins() {
@@ -66,7 +68,7 @@ void Coins() {
 void Creature() {
     int cellX = -1;
     if (IsTrue(CreatureStruck)) {
-        if (CreatureStruckFrame == 1 || CreatureStruckFrame == 3) ddFillRect(0, 0, 0, 640, 480, ddColor(0xFFFFFF));
+        if (CreatureStruckFrame == 1 || CreatureStruckFrame == 3) ddFillRect(0, 0, 0, kScreenWidth, kScreenHeight, ddColor(0xFFFFFF));
         if (CreatureStruckFrame > 90) cellX = 320;
         else cellX = IsTrue(CreatureBlink) ? 256 : 192;
     } else if (CreatureJump >= 18) {
@@ -81,8 +83,8 @@ void Creature() {
 
 void FighterCopy(int32_t sheet, double cx, double cy, double x, double y) {
     BlitKeyed(sheet, 0, cx, cy, 32, 64, x, y);
-    if (x < 0) BlitKeyed(sheet, 0, cx, cy, 32, 64, x + 640, y);
-    if (x + 32 > 640) BlitKeyed(sheet, 0, cx, cy, 32, 64, x - 640, y);
+    if (x < 0) BlitKeyed(sheet, 0, cx, cy, 32, 64, x + kScreenWidth, y);
+    if (x + 32 > kScreenWidth) BlitKeyed(sheet, 0, cx, cy, 32, 64, x - kScreenWidth, y);
 }
 
 void Fighters() {
@@ -102,14 +104,15 @@ void Fighters() {
 void ForegroundPieces() {
     for (int i = 0; i < kSlots; ++i)
         if (IsTrue(SuperArmed[i])) return;
-    if (StageNumber == 0 || StageNumber == 1) {
-        const int a = StageNumber == 0 ? 0 : 128, b = StageNumber == 0 ? 0 : 2;
+    if (StageNumber == kStageNightPit || StageNumber == kStageDayBlocks) {
+        const bool night = StageNumber == kStageNightPit;
+        const int a = night ? 0 : 128, b = night ? 0 : 2;
         BlitKeyed(SurfHAIKEI, 0, a, 192, 128, 64, 192, 449 - b);
         BlitKeyed(SurfHAIKEI, 0, a, 192, 128, 64, 320, 449 - b);
         BlitOpaque(SurfHAIKEI, 0, a, 160, 128, 32, 448, 448);
         BlitOpaque(SurfHAIKEI, 0, a, 160, 128, 32, 64, 448);
-    } else if (StageNumber == 4) {
-        for (int x = 0; x <= 640; x += 128) BlitKeyed(SurfHAIKEI, 0, 128, 192, 128, 64, x, 447);
+    } else if (StageNumber == kStageDaySea) {
+        for (int x = 0; x <= kScreenWidth; x += 128) BlitKeyed(SurfHAIKEI, 0, 128, 192, 128, 64, x, 447);
     }
 }
 
@@ -120,9 +123,9 @@ void HitZoom() {
     ZoomY = static_cast<int16_t>(PosY[t] - 16);
     if (ZoomX < 0) ZoomX = 0;
     if (ZoomY < 0) ZoomY = 0;
-    if (ZoomX + 128 > 640) ZoomX = 512;
-    if (ZoomY + 96 > 480) ZoomY = 352;
-    if (ZoomTimer >= 1) BlitFX(ddGetBackSurface(), 0, ZoomX, ZoomY, 128, 96, 640, 480, 0, 0, 0);
+    if (ZoomX + 128 > kScreenWidth) ZoomX = 512;
+    if (ZoomY + 96 > kScreenHeight) ZoomY = 352;
+    if (ZoomTimer >= 1) BlitFX(ddGetBackSurface(), 0, ZoomX, ZoomY, 128, 96, kScreenWidth, kScreenHeight, 0, 0, 0);
     ZoomTimer = ZoomTimer == 4 ? 0 : ZoomTimer + 1;
 }
 
@@ -140,19 +143,19 @@ void ComposeFrame() {
     ForegroundPieces();
     HitZoom();
     if (IsTrue(Paused)) BlitKeyed(SurfCHR_2, 0, 128, 448, 291, 72, 170, 180);
-    if (IsTrue(RestartRound)) BlitKeyed(SurfNEW, 0, 0, 0, 640, 480, 0, 0);
+    if (IsTrue(RestartRound)) BlitKeyed(SurfNEW, 0, 0, 0, kScreenWidth, kScreenHeight, 0, 0);
     ddUpdateWindow(0);
 }
 
 // The scenery rows (large and small pieces) of a stage, or null when it has none.
 const int* SceneryRows(int stage) {
-    static constexpr int kNightRows[4] = {110, 155, 40, 195};
-    static constexpr int kDayRows[4] = {280, 120, 75, 205};
-    static constexpr int kStage6Rows[4] = {210, 120, 75, 205};
+    static constexpr int kPitAndSeaRows[4] = {110, 155, 40, 195};
+    static constexpr int kBlocksAndGroundRows[4] = {280, 120, 75, 205};
+    static constexpr int kPillarRows[4] = {210, 120, 75, 205};
     switch (stage) {
-    case 0: case 4: return kNightRows;
-    case 1: case 3: return kDayRows;
-    case 6: return kStage6Rows;
+    case kStageNightPit: case kStageDaySea: return kPitAndSeaRows;
+    case kStageDayBlocks: case kStageDayGround: return kBlocksAndGroundRows;
+    case kStagePillar: return kPillarRows;
     default: return nullptr;
     }
 }
@@ -160,15 +163,15 @@ const int* SceneryRows(int stage) {
 }  // namespace
 
 void FlashFrame(int32_t rgb) {
-    ddFillRect(0, 0, 0, 640, 480, ddColor(rgb));
+    ddFillRect(0, 0, 0, kScreenWidth, kScreenHeight, ddColor(rgb));
     ddUpdateWindow(0);
 }
 
 void DrawScenery() {
-    if (StageNumber == 5) {
+    if (StageNumber == kStageNightSky) {
         for (int cellX : {0, 32}) {
             const double x = static_cast<int>(Rnd() * 620 + 1);
-            const double y = static_cast<int>(Rnd() * 480 + 1);
+            const double y = static_cast<int>(Rnd() * kScreenHeight + 1);
             BlitKeyed(SurfHAIKEI, 0, cellX, 292, 32, 32, x, y);
         }
         return;
@@ -177,11 +180,11 @@ void DrawScenery() {
     const double d = TimeOfDaySeconds() % 10;
     for (int i = 0; i <= 10; ++i) {
         SceneryX[i] = static_cast<float>(SceneryX[i] - (i <= 4 ? 1 + d / 10 : 0.5));
-        if (SceneryX[i] < 0) SceneryX[i] = 640 - SceneryX[i];
+        if (SceneryX[i] < 0) SceneryX[i] = kScreenWidth - SceneryX[i];
     }
     const int* rows = SceneryRows(StageNumber);
     if (!rows) return;
-    const int y0 = StageNumber == 0 ? 260 : 228;
+    const int y0 = StageNumber == kStageNightPit ? 260 : 228;
     for (int j = 0; j < 4; ++j) BlitKeyed(SurfHAIKEI, 0, 64, y0, 32, 32, SceneryX[4 + j], rows[j]);
     for (int j = 0; j < 4; ++j) BlitKeyed(SurfHAIKEI, 0, 0, y0, 64, 32, SceneryX[j], rows[j]);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/Screen.h"
 #include "common/CoinState.h"
 #include "fighters/FighterRecord.h"
 #include "common/BlitHelpers.h"
@@ -95,15 +96,15 @@ void DrawIntroMessages() {
     if (!IsTrue(CpuMode)) IntroRolling = True;
     if (IsTrue(CpuMode) && !IsTrue(IntroRolling)) {
         BannerSlide += 20;
-        const double x = 640 - BannerSlide;
+        const double x = kScreenWidth - BannerSlide;
         if (StageCount < 7) Sheet(180, 335, 300, 52, x, 200);
         else if (StageCount == 7) Sheet(0, 335, 180, 52, x, 200);
         else Sheet(0, 388, 400, 51, x, 200);
         if (BannerSlide >= 1000) IntroRolling = True;
     }
     if (IsTrue(IntroRolling)) {
-        BlitKeyed(Main2::SurfREADY[0], 0, 0, 0, IntroCounter, 209, 640 - IntroCounter, 100);
-        if (IntroCounter >= 640) BlitKeyed(Main2::SurfREADY[1], 0, 0, 0, 260, 209, 1280 - IntroCounter, 100);
+        BlitKeyed(Main2::SurfREADY[0], 0, 0, 0, IntroCounter, 209, kScreenWidth - IntroCounter, 100);
+        if (IntroCounter >= kScreenWidth) BlitKeyed(Main2::SurfREADY[1], 0, 0, 0, 260, 209, 2 * kScreenWidth - IntroCounter, 100);
     }
 }
 

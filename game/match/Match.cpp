@@ -6,10 +6,12 @@
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 #include "lumablit.h"
+#include "common/Screen.h"
 #include "common/BlitHelpers.h"
 #include "match/DrawBattlefield.h"
 #include "common/SoundBank.h"
 #include "common/MatchState.h"
+#include "common/Stages.h"
 #include "match/PollKeys.h"
 #include "match/ShellRoutines.h"
 #include "match/TitleMenu.h"
@@ -44,7 +46,7 @@ void RunIntro() {
         if (IsTrue(IntroRolling)) IntroCounter += 50;
         DrawBattlefield();
         if (IntroCounter >= 2200) {
-            ddFillRect(0, 0, 0, 640, 480, ddColor(0xFFFFFF));
+            ddFillRect(0, 0, 0, kScreenWidth, kScreenHeight, ddColor(0xFFFFFF));
             ddUpdateWindow(0);
             IntroActive = False;
             StartRequest = False;
@@ -53,7 +55,7 @@ void RunIntro() {
             break;
         }
         Frame();
-        if (IntroCounter == 100) PlaySound(4);
+        if (IntroCounter == 100) PlaySound(kSoundRoundIntro);
         DoEvents();
     }
 }
@@ -96,7 +98,7 @@ bool NextStageScreen() {
     InMatch = False;
     IntroActive = False;
     EntryOn = True;
-    if (IsTrue(MusicOn)) PlaySoundLooping(14);
+    if (IsTrue(MusicOn)) PlaySoundLooping(kMusicTitle);
     for (;;) {
         ShellRoutines.PollJoystick();
         DrawMenu();
@@ -109,7 +111,7 @@ bool NextStageScreen() {
             else if (StockSetting >= 3 && StockSetting <= 5) Stock[0] += 2;
             else if (StockSetting >= 6 && StockSetting <= 8) Stock[0] += 3;
             else if (StockSetting == 9) Stock[0] += 4;
-            StopSound(14);
+            StopSound(kMusicTitle);
             CourseBanner = False;
             return true;
         }
@@ -120,12 +122,12 @@ bool NextStageScreen() {
 void WayOut() {
     if (IsTrue(CoinMode) || IsTrue(BattleMode)) {
         StageSelectOn = True;
-        MenuPage = 7;
+        MenuPage = kPlayerCount;
     }
     for (int i = 0; i < kSlots; ++i) CoinsHeld[i] = 0;
     if (IsTrue(CpuMode)) {
         CpuMode = False;
-        MenuPage = 0;
+        MenuPage = kMainMenu;
     }
     for (int i = 0; i < kSlots; ++i) Entered[i] = False;
     SpecialRound = False;
@@ -138,7 +140,7 @@ void WayOut() {
     Out[2] = False;
     Out[3] = False;
     StageCount = 0;
-    MenuCursorY = 310;
+    MenuCursorY = kMenuRow1;
     InMatch = False;
     QuitRequested = False;
 }
@@ -154,7 +156,7 @@ void RunMatch() {
         if (IsTrue(CpuMode)) CPU_MODE::CourseSetup();
         if (IsTrue(CoinMode)) VSCoin::CoinSetup();
         RunIntro();
-        if (IsTrue(MusicOn)) PlaySoundLooping(IsTrue(CpuMode) ? 15 : 3);
+        if (IsTrue(MusicOn)) PlaySoundLooping(IsTrue(CpuMode) ? kMusicCourse : kMusicBattle);
         InUp[2] = InLeft[2] = InRight[2] = InDown[2] = False;
         QuitRequested = False;
         if (!PlayRound()) continue;
@@ -173,12 +175,12 @@ void VersusRoundEnd() {
     if (winner)
         for (int i = 0; i < kSlots; ++i)
             if (!IsTrue(Out[i]) && Wins[i] < 255) Wins[i] += 1;
-    StopSound(3);
-    PlaySound(16);
+    StopSound(kMusicBattle);
+    PlaySound(kSoundWin);
     VersusBanner = True;
     VersusBannerPos[0] = 490;
     VersusBannerPos[1] = -128;
-    VersusBannerPos[2] = 640;
+    VersusBannerPos[2] = kScreenWidth;
     for (int n = 1;; ++n) {
         VersusBannerFrame = static_cast<int16_t>(n);
         if (n <= 51) VersusBannerPos[0] -= 8;
@@ -197,24 +199,24 @@ void VersusRoundEnd() {
     ResetStock();
     QuitRequested = True;
     VersusBanner = False;
-    MenuPage = 2;
+    MenuPage = kModeChoice;
     BattleMode = True;
-    StageChoice = 5;
+    StageChoice = kChoiceRandom;
     ShellRoutines.PlaceStageCursor();
 }
 
 void CourseRoundEnd() {
     if (AnyDying(true)) return;
     if (!IsTrue(Out[0]) && FightersOut < PlayerCountIdx) {
-        if (IsTrue(MusicOn)) PlaySoundLooping(15);
+        if (IsTrue(MusicOn)) PlaySoundLooping(kMusicCourse);
         return;
     }
-    StopSound(15);
+    StopSound(kMusicCourse);
     CourseBanner = True;
     CourseBannerFrame = 0;
-    CourseBannerX = 640;
+    CourseBannerX = kScreenWidth;
     const bool lost = IsTrue(Out[0]);
-    PlaySound(lost ? 17 : 16);
+    PlaySound(lost ? kSoundCourseLost : kSoundWin);
     for (int n = 1;; ++n) {
         CourseBannerFrame = static_cast<int16_t>(n);
         if (n <= 32) CourseBannerX -= 16;
@@ -227,7 +229,7 @@ void CourseRoundEnd() {
                 ResetStock();
                 QuitRequested = True;
                 CourseBanner = False;
-                MenuPage = 0;
+                MenuPage = kMainMenu;
                 CpuMode = False;
                 Lumablit_Declarations_Test::WipeToBlack(0, 5, 25);
             } else {
@@ -248,9 +250,9 @@ void CourseRoundEnd() {
 }
 
 void SpecialRoundIntro() {
-    StopSound(3);
-    StopSound(15);
-    PlaySound(2);
+    StopSound(kMusicBattle);
+    StopSound(kMusicCourse);
+    PlaySound(kSoundAlarm);
     RestartRound = True;
     SpecialShown = True;
     for (int n = 0; n < 100; ++n) {

@@ -2,9 +2,11 @@
 
 #include "fighters/FighterRecord.h"
 #include "lumablit.h"
+#include "common/Screen.h"
 #include "common/BlitHelpers.h"
 #include "common/MatchState.h"
 #include "common/MenuState.h"
+#include "common/Stages.h"
 #include "match/ShellRoutines.h"
 #include "pictures/Pictures.h"
 #include "pictures/Surfaces.h"
@@ -32,7 +34,7 @@ void ConfigCorner(int w, int h, double dx, double dy) {
 }
 
 void DrawOptions() {
-    BlitOpaque(SurfConfig, 0, 0, 0, 640, 480, 0, 0);
+    BlitOpaque(SurfConfig, 0, 0, 0, kScreenWidth, kScreenHeight, 0, 0);
     if (OptionBlink >= 1) {
         static constexpr Rect kHighlight[] = {
             {0, 0, 150, 40, 60, 65},  {0, 1, 150, 35, 0, 121},  {0, 1, 150, 35, 70, 121},
@@ -60,9 +62,9 @@ void DrawOptions() {
 }
 
 void DrawTitlePage() {
-    if (MenuPage != 2 && MenuPage != 7) BlitKeyed(SurfTitle[0], 0, 0, 0, 640, 480, 0, 0);
-    if (MenuPage == 2) BlitKeyed(SurfVS_Coin, 0, 0, 0, 420, 195, 220, 250);
-    if (MenuPage == 7) BlitKeyed(SurfTitle[7], 0, 0, 0, 309, 195, 250, 255);
+    if (MenuPage != kModeChoice && MenuPage != kPlayerCount) BlitKeyed(SurfTitle[0], 0, 0, 0, kScreenWidth, kScreenHeight, 0, 0);
+    if (MenuPage == kModeChoice) BlitKeyed(SurfVS_Coin, 0, 0, 0, 420, 195, 220, 250);
+    if (MenuPage == kPlayerCount) BlitKeyed(SurfTitle[7], 0, 0, 0, 309, 195, 250, 255);
     TitleFrame = TitleFrame == 5 ? 1 : TitleFrame + 1;
     if (TitleFrame >= 1 && TitleFrame <= 5)
         BlitKeyed(SurfTitle[TitleFrame], 0, 0, 0, 560, 291, 75, 0);
@@ -87,7 +89,7 @@ void DrawEntryMarks() {
 }  // namespace
 
 void DrawMenu() {
-    BlitOpaque(SurfScrollBack, 0, ScrollX, ScrollY, 640, 480, 0, 0);
+    BlitOpaque(SurfScrollBack, 0, ScrollX, ScrollY, kScreenWidth, kScreenHeight, 0, 0);
     if (ScrollX != 0) {
         ScrollX -= 2;
         ScrollY -= 2;
@@ -97,26 +99,26 @@ void DrawMenu() {
     }
 
     if (IsTrue(EntryOn)) {
-        BlitKeyed(SurfBrabou, 0, 0, 0, 640, 480, 0, 0);
+        BlitKeyed(SurfBrabou, 0, 0, 0, kScreenWidth, kScreenHeight, 0, 0);
         if (!IsTrue(CpuMode)) DrawEntryMarks();
     } else if (IsTrue(StageSelectOn)) {
-        BlitKeyed(SurfStageSelect, 0, 0, 0, 640, 480, 0, 0);
+        BlitKeyed(SurfStageSelect, 0, 0, 0, kScreenWidth, kScreenHeight, 0, 0);
         BlitKeyed(SurfStageCRS, 0, 0, 0, 220, 170, StageCursorX, StageCursorY);
     } else {
         switch (MenuPage) {
-            case 5: MenuPage = 0; return;
-            case 4: MenuPage = 3; return;
-            case 3: DrawOptions(); return;
+            case kCloseOptions: MenuPage = kMainMenu; return;
+            case kOpenOptions: MenuPage = kOptions; return;
+            case kOptions: DrawOptions(); return;
             default: DrawTitlePage(); break;
         }
     }
-    if (MenuPage == 6) BlitOpaque(SurfHELP, 0, 0, 0, 640, 480, 0, 0);
+    if (MenuPage == kHelp) BlitOpaque(SurfHELP, 0, 0, 0, kScreenWidth, kScreenHeight, 0, 0);
     ddUpdateWindow(0);
 }
 
 void TitleMenu() {
     TitleFrame = 1;
-    MenuCursorY = 310;
+    MenuCursorY = kMenuRow1;
     for (;;) {
         if (IsTrue(QuitRequested)) {
             WipeToBlack(0, 5, 30);
@@ -133,7 +135,7 @@ void TitleMenu() {
         DoEvents();
     }
 
-    if (MenuPage == 1) MenuPage = 2;
+    if (MenuPage == kCourseEntry) MenuPage = kModeChoice;
     for (Flag& e : Entered) e = False;
     if (!IsTrue(WarmedUp)) {
         WarmUpSurfaces();
@@ -141,7 +143,7 @@ void TitleMenu() {
     } else {
         ShowNowLoading();
     }
-    if (IsTrue(BattleMode) && StageNumber == 5) {
+    if (IsTrue(BattleMode) && StageNumber == kStageNightSky) {
         for (uint8_t& c : Character) {
             if (c == 0) c = 1;
             else if (c == 2) c = 4;

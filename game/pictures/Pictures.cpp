@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "lumablit.h"
+#include "common/Screen.h"
 #include "common/BlitHelpers.h"
 #include "pictures/Embedded.h"
 #include "pictures/Surfaces.h"
@@ -144,7 +145,7 @@ void ReleaseOpeningSurfaces() {
 }
 
 void ShowNowLoading() {
-  ddFillRect(0, 0, 0, 640, 480, ddColor(0));
+  ddFillRect(0, 0, 0, kScreenWidth, kScreenHeight, ddColor(0));
   BlitOpaque(SurfNowloading, 0, 0, 0, 181, 20, 440, 440);
   ddUpdateWindow(0);
   DoEvents();
@@ -155,15 +156,15 @@ void WarmUpSurfaces() {
   for (int pass = 0; pass < 2; ++pass) {
     BlitKeyed(SurfCharSheet, 0, 0, 0, 1280, 1280, 0, 0);
     BlitKeyed(SurfSICHISEI, 0, 0, 0, 723, 180, 0, 0);
-    BlitOpaque(SurfHyperCOMBOBACK, 0, 0, 0, 640, 480, 0, 0);
+    BlitOpaque(SurfHyperCOMBOBACK, 0, 0, 0, kScreenWidth, kScreenHeight, 0, 0);
     BlitKeyed(SurfLightning, 0, 0, 0, 854, 480, 0, 0);
     BlitKeyed(SurfFlash, 0, 0, 0, 2560, 480, 0, 0);
     BlitKeyed(SurfREADY[0], 0, 0, 0, 640, 209, 0, 0);
     BlitKeyed(SurfREADY[1], 0, 0, 0, 260, 209, 0, 0);
     BlitKeyed(SurfTENDON2, 0, 0, 0, 768, 384, 0, 0);
-    BlitKeyed(SurfTENDON, 0, 0, 0, 640, 480, 0, 0);
+    BlitKeyed(SurfTENDON, 0, 0, 0, kScreenWidth, kScreenHeight, 0, 0);
     for (const Piece& p : kKamikazePieces) BlitOpaque(SurfKamikaze0, 0, p.sx, 0, p.w, 237, p.dx, 122);
-    BlitOpaque(SurfKamikaze1, 0, 0, 0, 640, 480, 0, 0);
+    BlitOpaque(SurfKamikaze1, 0, 0, 0, kScreenWidth, kScreenHeight, 0, 0);
   }
 }
 

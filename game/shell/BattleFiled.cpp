@@ -6,6 +6,7 @@
 
 #include "lumablit.h"
 #include "match/Match.h"
+#include "common/Screen.h"
 #include "common/SoundBank.h"
 #include "common/MatchState.h"
 #include "shell/OptionMarkers.h"
@@ -61,7 +62,7 @@ void GameMain() {
     Guarded([] { ddSetBitDepth(8); });
     Guarded([] { SUPER_MODULE::HideCursor(True); });
     const int32_t hwnd = BattleFiledHwnd();
-    if (ddInit(hwnd, 640, 480, 5) == 0) return;
+    if (ddInit(hwnd, kScreenWidth, kScreenHeight, 5) == 0) return;
 
     Guarded([] { ddSetPalette(0, ddCreatePaletteFromFile(ProgramFile("pal.bmp").c_str())); });
     Guarded([hwnd] {
@@ -110,18 +111,18 @@ void GameMain() {
 
     for (;;) {
         Guarded([] { MakeTitleSurfaces(); });
-        if (IsTrue(MusicOn)) Guarded([] { PlaySoundLooping(14); });
+        if (IsTrue(MusicOn)) Guarded([] { PlaySoundLooping(kMusicTitle); });
         Guarded([] { TitleMenu(); });
         if (IsTrue(QuitRequested)) return;
         Guarded([] {
-            StopSound(14);
+            StopSound(kMusicTitle);
             ReleaseTitleSurfaces();
         });
         Guarded([] { PrepareFighters(); });
         Guarded([] { RunMatch(); });
         Guarded([] {
-            StopSound(3);
-            StopSound(15);
+            StopSound(kMusicBattle);
+            StopSound(kMusicCourse);
         });
     }
 }

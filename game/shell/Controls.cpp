@@ -1,6 +1,8 @@
 #include "shell/Controls.h"
 
 #include "fighters/FighterRecord.h"
+#include "fighters/Fighters.h"
+#include "fighters/Steering.h"
 #include "common/SoundBank.h"
 #include "common/MenuState.h"
 #include "platform/platform.h"
@@ -14,9 +16,11 @@ void SetKeyLayout() {
         int32_t up, left, right, down, a;
         uint8_t b;
     };
+    // Letters and digits are their own virtual-key codes.
     static constexpr Layout kLayouts[2][2] = {
-        {{38, 37, 39, 40, 191, 226}, {87, 65, 68, 88, 67, 86}},
-        {{38, 37, 39, 40, 97, 98}, {65, 81, 90, 49, 88, 67}},
+        {{vk::Up, vk::Left, vk::Right, vk::Down, vk::Slash, vk::Oem102}, {'W', 'A', 'D', 'X', 'C', 'V'}},
+        {{vk::Up, vk::Left, vk::Right, vk::Down, vk::Numpad0 + 1, vk::Numpad0 + 2},
+         {'A', 'Q', 'Z', '1', 'X', 'C'}},
     };
     const auto& set = kLayouts[IsTrue(Main_Module::AltKeyLayout) ? 1 : 0];
     for (int i = 0; i < 2; ++i) {
@@ -38,7 +42,6 @@ using namespace Main_Module;
 namespace {
 
 constexpr int kCentre = 300;
-constexpr int kSoundEntry = 10, kSoundTurnLeft = 23, kSoundTurnRight = 25;
 
 // Slots 2 and 3 read their entry codes from the flags their devices just set.
 int ReadFlags(int slot, EntryInput input, bool) {
@@ -52,21 +55,6 @@ constexpr EntryInput kDeviceOrder[6] = {kEntryRight, kEntryUp, kEntryDown,
 void RecentreMouse() {
     SUPER_MODULE::SetMousePos(kCentre, kCentre);
     MouseStillCount = 0;
-}
-
-// A turn of character 7 with its super armed has its own sound.
-void TurnLeft(int slot, int sound) {
-    if (IsTrue(FacingRight[slot]) && IsTrue(SuperArmed[slot]) && Character[slot] == 7)
-        PlaySound(sound);
-    InLeft[slot] = True;
-    FacingRight[slot] = False;
-}
-
-void TurnRight(int slot, int sound) {
-    if (!IsTrue(FacingRight[slot]) && IsTrue(SuperArmed[slot]) && Character[slot] == 7)
-        PlaySound(sound);
-    InRight[slot] = True;
-    FacingRight[slot] = True;
 }
 
 bool mouseEntered = false;
@@ -130,8 +118,8 @@ void PLAYER3_Timer() {
         switch (dir) {
             case Up: InUp[slot] = True; break;
             case Down: InDown[slot] = True; break;
-            case Left: TurnLeft(slot, kSoundTurnLeft); break;
-            case Right: TurnRight(slot, kSoundTurnRight); break;
+            case Left: SteerLeft(slot, kPointerTurnSounds); break;
+            case Right: SteerRight(slot, kPointerTurnSounds); break;
             case None: break;
         }
     }
@@ -163,7 +151,7 @@ void Form_MouseDown(int16_t button, int16_t, float, float) {
     if (button == 1 && IsTrue(EntryOn)) InFlap[slot] = True;
     if (button == 2) {
         if (IsTrue(EntryOn)) InFlapHold[slot] = True;
-        if (Gauge[slot] == 100.0f && !IsTrue(EntryOn)) SuperArmed[slot] = True;
+        if (Gauge[slot] == PlayerModule::kGaugeFull && !IsTrue(EntryOn)) SuperArmed[slot] = True;
     }
 }
 
@@ -184,8 +172,8 @@ void PollJoystick() {
 
     if (info.dwYpos > 50000) InDown[slot] = True;
     if (info.dwYpos < 10000) InUp[slot] = True;
-    if (info.dwXpos > 50000) TurnRight(slot, kSoundTurnRight);
-    if (info.dwXpos < 10000) TurnLeft(slot, kSoundTurnLeft);
+    if (info.dwXpos > 50000) SteerRight(slot, kPointerTurnSounds);
+    if (info.dwXpos < 10000) SteerLeft(slot, kPointerTurnSounds);
 
     switch (info.dwButtons) {
         case 1: InFlap[slot] = True; break;

@@ -8,7 +8,10 @@
 #include "common/MenuState.h"
 #include "shell/OptionMarkers.h"
 #include "common/Random.h"
-#include "platform/platform.h"
+#include "common/KeyState.h"
+#include "common/MenuPages.h"
+#include "common/SoundSlots.h"
+#include "common/Stages.h"
 #include "shell/Controls.h"
 #include "common/SettingsState.h"
 #include "shell/StageBuilder.h"
@@ -19,22 +22,11 @@ using namespace PlayerModule;
 
 namespace {
 
-constexpr int kKeyEnter = 13, kKeyShift = 16, kKeyCtrl = 17, kKeyPause = 19, kKeyEsc = 27;
-constexpr int kSoundMenu = 1;
-constexpr int16_t kRow1 = 310, kRow2 = 363, kRow3 = 413;
-
-enum Page : uint8_t {
-    kMain = 0, kCourseEntry = 1, kModeChoice = 2, kOptions = 3, kOpenOptions = 4,
-    kCloseOptions = 5, kHelp = 6, kPlayerCount = 7
-};
-
 void BackToMainMenu() {
     SetPLAYER3Enabled(false);
-    MenuPage = kMain;
-    MenuCursorY = kRow1;
+    MenuPage = kMainMenu;
+    MenuCursorY = kMenuRow1;
 }
-
-bool Held(int vkey) { return GetAsyncKeyState(vkey) != 0; }
 
 int KeyOf(int slot, EntryInput input) {
     switch (input) {
@@ -52,9 +44,9 @@ int KeyOf(int slot, EntryInput input) {
 // tapped since the last reading stops this fighter's tests.
 int ReadKeys(int slot, EntryInput input, bool single) {
     const int key = KeyOf(slot, input);
-    if (!single) return Held(key) ? 1 : 0;
-    if (!Held(key)) return 0;
-    return Held(key) ? 1 : -1;
+    if (!single) return KeyHeld(key) ? 1 : 0;
+    if (!KeyHeld(key)) return 0;
+    return KeyHeld(key) ? 1 : -1;
 }
 
 // Menu keys arrive as events and nobody reads their key state, so each press leaves its
@@ -70,7 +62,7 @@ void EntryKeys(int16_t keyCode) {
     static constexpr EntryInput kKeyOrder[6] = {kEntryDown, kEntryUp, kEntryLeft,
                                                 kEntryRight, kEntryA, kEntryB};
     for (int i = 0; i <= PlayerCountIdx; ++i) {
-        if (keyCode == kKeyShift || keyCode == kKeyCtrl) return;
+        if (keyCode == vk::Shift || keyCode == vk::Ctrl) return;
         if (i == 2) return;  // the mouse and the joystick enter fighters 2 and 3
         if (i == 1 && IsTrue(CpuMode)) {
             Entered[1] = Entered[2] = Entered[3] = True;
@@ -93,38 +85,39 @@ void StepLadder(T& value, const T (&ladder)[N], int step) {
 }
 
 void StepOption(int step) {
-    static constexpr float kGaugeLadder[8] = {0.1f, 0.3f, 0.5f, 0.7f, 0.9f, 1.5f, 2.0f, 3.0f};
-    static constexpr uint8_t kSpeedLadder[8] = {0, 10, 20, 30, 40, 50, 60, 70};
     switch (OptionItem) {
-        case 0:
-            if (StockSetting != (step < 0 ? 1 : 9)) StockSetting = static_cast<uint8_t>(StockSetting + step);
+        case kStockItem:
+            if (StockSetting != (step < 0 ? kStockMin : kStockMax)) StockSetting = static_cast<uint8_t>(StockSetting + step);
             break;
-        case 1: StepLadder(GaugeRateSetting, kGaugeLadder, step); break;
-        case 2: StepLadder(FrameDelay, kSpeedLadder, step); break;
-        case 3: MusicOn = step < 0 ? True : False; break;
-        case 4: AltKeyLayout = step < 0 ? False : True; break;
+        case kGaugeItem: StepLadder(GaugeRateSetting, kGaugeRates, step); break;
+        case kSpeedItem: StepLadder(FrameDelay, kFrameDelays, step); break;
+        case kMusicItem: MusicOn = step < 0 ? True : False; break;
+        case kLayoutItem: AltKeyLayout = step < 0 ? False : True; break;
         default: break;
     }
     PlaceOptionMarkers();
 }
 
-// Up (-1) or down (+1) on the row pages. Returns true when MenuKeyDown stops.
+// Up (-1) or down (+1) on the row pages. Returns true when MenuKeyDown stops: after the cursor
+// wrapped round on a row page, or moved up on the mode choice.
 bool MoveCursor(int step) {
-    if (MenuPage == kMain || MenuPage == kPlayerCount) {
-        if (step < 0) {
-            if (MenuCursorY == kRow3) MenuCursorY = kRow2;
-            else if (MenuCursorY == kRow2) MenuCursorY = kRow1;
-            else if (MenuCursorY == kRow1) return MenuCursorY = kRow3, true;
-        } else {
-            if (MenuCursorY == kRow1) MenuCursorY = kRow2;
-            else if (MenuCursorY == kRow2) MenuCursorY = kRow3;
-            else if (MenuCursorY == kRow3) return MenuCursorY = kRow1, true;
+    if (MenuPage == kMainMenu || MenuPage == kPlayerCount) {
+        static constexpr int16_t kRows[3] = {kMenuRow1, kMenuRow2, kMenuRow3};
+        for (int r = 0; r < 3; ++r) {
+            if (MenuCursorY != kRows[r]) continue;
+            const int next = r + step;
+            const bool wraps = next < 0 || next > 2;
+            MenuCursorY = kRows[(next + 3) % 3];
+            return wraps;
         }
     } else if (MenuPage == kModeChoice) {
-        if (MenuCursorY == kRow2) return MenuCursorY = kRow1, true;
-        if (MenuCursorY == kRow1) MenuCursorY = kRow2;
+        if (MenuCursorY == kMenuRow2) {
+            MenuCursorY = kMenuRow1;
+            return true;
+        }
+        if (MenuCursorY == kMenuRow1) MenuCursorY = kMenuRow2;
     } else if (MenuPage == kOptions) {
-        OptionItem = static_cast<uint8_t>((OptionItem + 7 + step) % 7);
+        OptionItem = static_cast<uint8_t>((OptionItem + kOptionItemCount + step) % kOptionItemCount);
         PlaySound(kSoundMenu);
     }
     return false;
@@ -134,7 +127,7 @@ bool MoveCursor(int step) {
 bool Confirm() {
     if (IsTrue(StageSelectOn)) {
         PlaySound(kSoundMenu);
-        if (StageChoice == 5) {
+        if (StageChoice == kChoiceRandom) {
             int digit = static_cast<int>(GetTickCount() % 10);
             if (digit > 5) digit -= 5;
             if (digit == 5) digit = 0;
@@ -150,63 +143,63 @@ bool Confirm() {
     }
     if (MenuPage == kModeChoice) {
         PlaySound(kSoundMenu);
-        if (MenuCursorY == kRow2) {
+        if (MenuCursorY == kMenuRow2) {
             CoinMode = True;
             MenuPage = kPlayerCount;
-            MenuCursorY = kRow1;
+            MenuCursorY = kMenuRow1;
             return true;
         }
-        if (MenuCursorY == kRow1) {
+        if (MenuCursorY == kMenuRow1) {
             BattleMode = True;
             MenuPage = kPlayerCount;
             return true;
         }
     }
     if (MenuPage == kPlayerCount) {
-        if (MenuCursorY == kRow3 && !IsTrue(AltKeyLayout)) {
+        if (MenuCursorY == kMenuRow3 && !IsTrue(AltKeyLayout)) {
             PlaySound(kSoundMenu);
             PlayerCountIdx = 3;
             StageSelectOn = True;
             SetPLAYER3Enabled(true);
-        } else if (MenuCursorY == kRow2) {
+        } else if (MenuCursorY == kMenuRow2) {
             SetPLAYER3Enabled(true);
             PlaySound(kSoundMenu);
             PlayerCountIdx = 2;
             StageSelectOn = True;
-        } else if (MenuCursorY == kRow1) {
+        } else if (MenuCursorY == kMenuRow1) {
             PlaySound(kSoundMenu);
             PlayerCountIdx = 1;
             StageSelectOn = True;
         }
     }
-    if (MenuPage == kMain) {
-        if (MenuCursorY == kRow1) {
+    if (MenuPage == kMainMenu) {
+        if (MenuCursorY == kMenuRow1) {
             PlaySound(kSoundMenu);
             CpuMode = True;
             ForgetMenuKeyPresses();
             EntryOn = True;
             MenuPage = kCourseEntry;
             PlayerCountIdx = 0;
-        } else if (MenuCursorY == kRow2) {
+        } else if (MenuCursorY == kMenuRow2) {
             PlaySound(kSoundMenu);
             MenuPage = kModeChoice;
             StageChoice = 0;
             PlaceStageCursor();
-            MenuCursorY = kRow1;
+            MenuCursorY = kMenuRow1;
             return true;
-        } else if (MenuCursorY == kRow3) {
+        } else if (MenuCursorY == kMenuRow3) {
             PlaySound(kSoundMenu);
             MenuPage = kOpenOptions;
             OptionItem = 0;
         }
     }
     if (MenuPage == kOptions) {
-        if (OptionItem == 5) {
+        if (OptionItem == kHelpItem) {
             PlaySound(kSoundMenu);
             MenuPage = kHelp;
             return true;
         }
-        if (OptionItem == 6) {
+        if (OptionItem == kBackItem) {
             PlaySound(kSoundMenu);
             MenuPage = kCloseOptions;
             OptionItem = 0;
@@ -226,15 +219,15 @@ bool Confirm() {
 void MenuKeyDown(int16_t keyCode) {
     Randomize();
     DoEvents();
-    if (keyCode == kKeyCtrl) return;
+    if (keyCode == vk::Ctrl) return;
 
     if (IsTrue(StartRequest) || IsTrue(EntryOn)) {
         EntryKeys(keyCode);
         return;
     }
 
-    if (keyCode == kKeyEsc) {
-        if (MenuPage != kMain) {
+    if (keyCode == vk::Esc) {
+        if (MenuPage != kMainMenu) {
             CoinMode = BattleMode = CpuMode = StageSelectOn = EntryOn = False;
             BackToMainMenu();
         } else {
@@ -254,18 +247,18 @@ void MenuKeyDown(int16_t keyCode) {
         }
         if (keyCode == KeyRight[i]) {
             if (IsTrue(StageSelectOn)) {
-                if (StageChoice != 5) ++StageChoice;
+                if (StageChoice != kChoiceRandom) ++StageChoice;
                 PlaceStageCursor();
             }
             if (MenuPage == kOptions) StepOption(+1);
         }
-        const bool confirm = keyCode == KeyA[i] || keyCode == KeyB[i] || keyCode == kKeyEnter;
+        const bool confirm = keyCode == KeyA[i] || keyCode == KeyB[i] || keyCode == vk::Enter;
         if (confirm && Confirm()) return;
     }
 }
 
 void Form_KeyDown(int16_t keyCode, int16_t) {
-    if (keyCode == kKeyEsc && IsTrue(EntryOn)) {
+    if (keyCode == vk::Esc && IsTrue(EntryOn)) {
         if (IsTrue(CpuMode) && MenuPage != kCourseEntry) QuitRequested = True;
         for (Flag& e : Entered) e = False;
         CourseBanner = CoinMode = BattleMode = CpuMode = StageSelectOn = EntryOn = False;
@@ -279,9 +272,9 @@ void Form_KeyDown(int16_t keyCode, int16_t) {
         return;
     }
     if (IsTrue(CourseBanner)) return;
-    if (keyCode == kKeyEsc && (IsTrue(CpuMode) || IsTrue(CoinMode) || IsTrue(BattleMode)))
+    if (keyCode == vk::Esc && (IsTrue(CpuMode) || IsTrue(CoinMode) || IsTrue(BattleMode)))
         QuitRequested = True;
-    if (keyCode == kKeyPause || keyCode == kKeyEnter) Paused = ToFlag(!IsTrue(Paused));
+    if (keyCode == vk::Pause || keyCode == vk::Enter) Paused = ToFlag(!IsTrue(Paused));
 }
 
 }  // namespace Main2

@@ -1,8 +1,9 @@
 #include "lumablit.h"
+#include "common/Screen.h"
 #include "common/BlitHelpers.h"
 #include "pictures/Pictures.h"
 #include "pictures/Surfaces.h"
-#include "platform/platform.h"
+#include "common/KeyState.h"
 #include "common/SettingsState.h"
 #include "shell/SideScreens.h"
 #include "common/SuperModule.h"
@@ -11,21 +12,20 @@ namespace Main2 {
 using namespace Lumablit_Declarations_Test;
 
 namespace {
-bool CtrlHeld() { return GetAsyncKeyState(vk::Ctrl) != 0; }
 
 void DrawCell(int cell, int x) { BlitKeyed(SurfTukkomi, 0, 0, 64 * cell, 64, 64, x, 400); }
 }  // namespace
 
 void Opening() {
-    if (CtrlHeld()) return;
+    if (KeyHeld(vk::Ctrl)) return;
     MakeOpeningSurfaces();
 
-    int x = 640;
+    int x = kScreenWidth;
     int cell = 0;
     bool step = false;
     for (int t = 0; t < 80; ++t) {
-        if (CtrlHeld()) break;
-        ddFillRect(0, 0, 0, 640, 480, ddColor(0));
+        if (KeyHeld(vk::Ctrl)) break;
+        ddFillRect(0, 0, 0, kScreenWidth, kScreenHeight, ddColor(0));
         step = !step;
         if (t < 40) DrawCell(step ? 0 : 1, x);
         if (t >= 40 && t <= 60 && t % 2 == 0) cell = 2 + (t - 40) / 2;

@@ -8,8 +8,6 @@ namespace Main2 {
 using namespace Main_Module;
 
 namespace {
-constexpr int kTitleMusic = 14;
-constexpr int kMusicItem = 3;
 
 template <typename T, size_t N>
 int IndexOf(const T (&values)[N], T value) {
@@ -21,22 +19,21 @@ int IndexOf(const T (&values)[N], T value) {
 
 void PlaceOptionMarkers() {
     static constexpr int32_t kStockX[9] = {220, 260, 290, 330, 360, 400, 440, 470, 500};
-    if (StockSetting >= 1 && StockSetting <= 9) {
-        StockMarkerX = kStockX[StockSetting - 1];
+    if (StockSetting >= kStockMin && StockSetting <= kStockMax) {
+        StockMarkerX = kStockX[StockSetting - kStockMin];
         StockMarkerW = 32;
     }
 
-    static constexpr float kGauge[8] = {0.1f, 0.3f, 0.5f, 0.7f, 0.9f, 1.5f, 2.0f, 3.0f};
     static constexpr int32_t kGaugeX[8] = {220, 260, 300, 340, 382, 423, 475, 495};
     static constexpr uint8_t kGaugeW[8] = {40, 40, 43, 42, 43, 45, 20, 120};
-    if (int g = IndexOf(kGauge, GaugeRateSetting); g >= 0) {
+    if (int g = IndexOf(kGaugeRates, GaugeRateSetting); g >= 0) {
         GaugeMarkerX = kGaugeX[g];
         GaugeMarkerW = kGaugeW[g];
     }
 
     static constexpr int32_t kSpeedX[8] = {210, 260, 310, 368, 420, 476, 530, 580};
-    if (FrameDelay % 10 == 0 && FrameDelay <= 70) {
-        SpeedMarkerX = kSpeedX[FrameDelay / 10];
+    if (int d = IndexOf(kFrameDelays, FrameDelay); d >= 0) {
+        SpeedMarkerX = kSpeedX[d];
         SpeedMarkerW = 45;
     }
 
@@ -44,11 +41,11 @@ void PlaceOptionMarkers() {
         if (IsTrue(MusicOn)) {
             MusicMarkerX = 210;
             MusicMarkerW = 90;
-            PlaySoundLooping(kTitleMusic);
+            PlaySoundLooping(kMusicTitle);
         } else if (MusicOn == False) {
             MusicMarkerX = 310;
             MusicMarkerW = 80;
-            StopSound(kTitleMusic);
+            StopSound(kMusicTitle);
         }
     }
 }

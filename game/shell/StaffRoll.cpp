@@ -1,8 +1,9 @@
 #include "lumablit.h"
+#include "common/Screen.h"
 #include "common/BlitHelpers.h"
 #include "common/SoundBank.h"
 #include "pictures/Surfaces.h"
-#include "platform/platform.h"
+#include "common/KeyState.h"
 #include "common/SettingsState.h"
 #include "shell/SideScreens.h"
 #include "common/SuperModule.h"
@@ -33,10 +34,7 @@ constexpr Credit kClosing[7] = {
     {1500, 1528, 436, 86, 125},
 };
 
-constexpr int kMusic = 14;
 constexpr int16_t kEndY = -1636;
-
-bool CtrlHeld() { return GetAsyncKeyState(vk::Ctrl) != 0; }
 
 void DrawPiece(const Credit& c, int y) { BlitKeyed(SurfSTAFF, 0, 0, c.srcY, c.w, c.h, c.screenX, y); }
 
@@ -46,21 +44,21 @@ void StaffRoll() {
     int16_t y[16];
     for (int k = 0; k < 16; ++k) y[k] = kCredits[k].startY;
 
-    Main_Module::StopSound(kMusic);
-    if (IsTrue(Main_Module::MusicOn)) Main_Module::PlaySoundLooping(kMusic);
+    Main_Module::StopSound(Main_Module::kMusicTitle);
+    if (IsTrue(Main_Module::MusicOn)) Main_Module::PlaySoundLooping(Main_Module::kMusicTitle);
 
     for (;;) {
-        for (int16_t& yk : y) yk = static_cast<int16_t>(yk - (CtrlHeld() ? 8 : 4));
-        ddFillRect(0, 0, 0, 640, 480, ddColor(0));
+        for (int16_t& yk : y) yk = static_cast<int16_t>(yk - (KeyHeld(vk::Ctrl) ? 8 : 4));
+        ddFillRect(0, 0, 0, kScreenWidth, kScreenHeight, ddColor(0));
         for (int k = 0; k < 16; ++k) DrawPiece(kCredits[k], y[k]);
         for (const Credit& c : kClosing) DrawPiece(c, y[15] + c.startY);
         if (y[15] < kEndY) break;
-        BlitKeyed(SurfSTAFF_BACK, 0, 0, 0, 640, 480, 0, 0);
-        if (!CtrlHeld()) SUPER_MODULE::WaitMs(Main_Module::FrameDelay);
+        BlitKeyed(SurfSTAFF_BACK, 0, 0, 0, kScreenWidth, kScreenHeight, 0, 0);
+        if (!KeyHeld(vk::Ctrl)) SUPER_MODULE::WaitMs(Main_Module::FrameDelay);
         ddUpdateWindow(0);
     }
 
-    Main_Module::StopSound(kMusic);
+    Main_Module::StopSound(Main_Module::kMusicTitle);
 }
 
 }  // namespace Main2

@@ -2,14 +2,17 @@
 #include "shell/StageBuilder.h"
 
 #include "lumablit.h"
+#include "common/Screen.h"
 #include "common/BlitHelpers.h"
 #include "common/MatchState.h"
 #include "common/Random.h"
+#include "common/Stages.h"
 #include "pictures/Surfaces.h"
 
 #include <initializer_list>
 
 namespace Main2 {
+using namespace Main_Module;
 
 namespace {
 
@@ -59,32 +62,34 @@ void BuildStage() {
     using Main_Module::StageChoice;
     using Main_Module::StageNumber;
     Main_Module::Randomize();
-    if (StageChoice == 2) StageChoice = 5;
+    if (StageChoice == kChoiceNightSky) StageChoice = kStageNightSky;
     StageNumber = StageChoice;
-    const bool night = StageNumber == 0 || StageNumber == 5;
-    if (!(night || StageNumber == 1 || StageNumber == 3 || StageNumber == 4)) return;
+    const bool night = StageNumber == kStageNightPit || StageNumber == kStageNightSky;
+    if (!(night || StageNumber == kStageDayBlocks || StageNumber == kStageDayGround ||
+          StageNumber == kStageDaySea))
+        return;
 
     if (SurfStage != 0) ddReleaseSurface(SurfStage);
-    SurfStage = ddCreateSurface(640, 480);
-    for (int x = 0; x <= 640; x += 128)
-        for (int y = 0; y <= 480; y += 128) Opaque(night ? kNightSky : kDaySky, x, y);
+    SurfStage = ddCreateSurface(kScreenWidth, kScreenHeight);
+    for (int x = 0; x <= kScreenWidth; x += 128)
+        for (int y = 0; y <= kScreenHeight; y += 128) Opaque(night ? kNightSky : kDaySky, x, y);
 
     switch (StageNumber) {
-    case 0:
+    case kStageNightPit:
         Stars(610, 200, 400);
         Opaque(kMoon, 50, 50);
         GroundWithPit(kNightRock, kNightSea, kNightWater);
         Opaque(kNightRock, 192, 240);
         Opaque(kNightRock, 320, 240);
         break;
-    case 1:
+    case kStageDayBlocks:
         Keyed(kSun, 50, 50);
         GroundWithPit(kDayRock, kDaySea, kDayWater);
         Opaque(kDayRock, 256, 240);
         Opaque(kDayRock, 448, 160);
         Opaque(kDayRock, 60, 320);
         break;
-    case 4:
+    case kStageDaySea:
         Keyed(kSun, 50, 50);
         Sea(kDaySea, kDayWater, 192, 320);
         Sea(kDaySea, kDayWater, 0, 128);
@@ -92,12 +97,12 @@ void BuildStage() {
         Sea(kDaySea, kDayWater, 416, 544);
         Opaque(kDayRock, 256, 300);
         break;
-    case 3:
+    case kStageDayGround:
         Keyed(kSun, 50, 50);
-        for (int x = 0; x <= 640; x += 64) Opaque(kDayRock, x, 448);
+        for (int x = 0; x <= kScreenWidth; x += 64) Opaque(kDayRock, x, 448);
         break;
-    case 5:
-        Stars(620, 480, 480);
+    case kStageNightSky:
+        Stars(620, kScreenHeight, kScreenHeight);
         Opaque(kMoon, 50, 50);
         break;
     }
