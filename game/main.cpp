@@ -9,8 +9,7 @@
 #include "platform/platform.h"
 #include "shell/BattleFiled.h"
 #include "shell/StateDump.h"
-
-void RunTestPattern(bool windowed);  // shell/TestPattern.cpp
+#include "test_pattern.h"
 
 namespace {
 
