@@ -9,8 +9,7 @@
 #include "platform/platform.h"
 #include "shell/BattleFiled.h"
 #include "shell/Modules.h"
-
-void RunTestPattern(bool windowed);  // shell/TestPattern.cpp
+#include "test_pattern.h"
 
 namespace {
 
@@ -96,6 +95,15 @@ int main(int argc, char** argv) {
     static const LumablitHost host = {&HostSdlWindow,  &HostShowCursor, &HostEnableWindow,
                                       &HostMessageBox, &HostTickCount,  &HostPresented};
     ddSetHost(&host);
+    // The graphics library scales the picture to the window; the pointer goes through it.
+    PlatformSetPictureMapping({
+        [](int32_t wx, int32_t wy, float& px, float& py) {
+            return ddWindowToPicture(wx, wy, &px, &py) == 1;
+        },
+        [](float px, float py, int32_t& wx, int32_t& wy) {
+            return ddPictureToWindow(px, py, &wx, &wy) == 1;
+        },
+    });
     PlatformSetCaptureSource(&CaptureLastFrame);
     PlatformSetStateSource([] { return Main2::DumpAllState(); });
     // The run ends early (window closed, frame limit, script quit): give the display back first.

@@ -101,14 +101,29 @@ LUMABLIT_API int32_t ddAddResource(const char* name, const void* bytes, int32_t 
 /* ---- Library frame and display ------------------------------------------------------------ */
 
 /* flags: bit 0 full screen; bit 1 full screen (same as bit 0 here); bit 2 no effect.
+ * On SDL the library creates its own SDL_Renderer on the window and destroys it in ddQuit
+ * (a window that already has one fails); the window stays the host's.
  * Full screen on SDL: desktop full screen, the width x height picture scaled to fit with
- * nearest-neighbour pixels, aspect kept, black borders (SDL_Renderer with logical size set
- * on that window). Windowed: the window's client area becomes width x height, 32 bits per
- * pixel; ddQuit gives the earlier size back. Full screen disables the window and hides the
- * cursor through the host; ddQuit undoes that. A failing step shows "Error in <step>"
- * captioned "Lumablit.Dll" and returns 0. window 0 or already initialised: 0, no box. */
+ * nearest-neighbour pixels, aspect kept, black borders. Windowed: the window's client area
+ * becomes width x height, 32 bits per pixel; ddQuit gives the earlier size back. Full screen
+ * disables the window and hides the cursor through the host; ddQuit undoes that. A failing
+ * step shows "Error in <step>" captioned "Lumablit.Dll" and returns 0. window 0 or already
+ * initialised: 0, no box. */
 LUMABLIT_API int32_t ddInit(int32_t window, int32_t width, int32_t height, int32_t flags);
 LUMABLIT_API int32_t ddQuit(void);
+/* Where the picture sits in its window: the library owns the renderer that scales it, so
+ * whoever reads the pointer (in window pixels) asks here for the picture pixel under it.
+ * ddWindowToPicture: window pixel (x, y) -> picture coordinates, fractions kept; a point on
+ * the black borders lies outside 0..width x 0..height (nothing is clamped).
+ * ddPictureToWindow: picture point -> the window pixel that shows it (pass pixel + 0.5 for
+ * the middle of a picture pixel).
+ * The memory device maps one to one. Both return 1, or 0 with nothing written when no
+ * display is up (before ddInit, after ddQuit), an output pointer is NULL or the picture
+ * point is not finite. */
+LUMABLIT_API int32_t ddWindowToPicture(int32_t windowX, int32_t windowY, float* pictureX,
+                                       float* pictureY);
+LUMABLIT_API int32_t ddPictureToWindow(float pictureX, float pictureY, int32_t* windowX,
+                                       int32_t* windowY);
 /* 16, 24, 32 stored, anything else 8; used by the next full-screen ddInit. Always 1. */
 LUMABLIT_API int32_t ddSetBitDepth(int32_t bits);
 /* Low 16 bits of the last result code. */

@@ -1,5 +1,8 @@
-// The display: ddInit, ddQuit, bit depth, last result, host hooks, the kept frame.
+// The display: ddInit, ddQuit, window mapping, bit depth, last result, host hooks, the kept
+// frame.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -152,6 +155,26 @@ LB_EXPORT int32_t ddQuit(void) {
         }
     }
     st.window = 0;
+    return 1;
+}
+
+LB_EXPORT int32_t ddWindowToPicture(int32_t windowX, int32_t windowY, float* pictureX,
+                                    float* pictureY) {
+    Device* device = State().device.get();
+    if (!device || !pictureX || !pictureY) return 0;
+    device->WindowToPicture(windowX, windowY, *pictureX, *pictureY);
+    return 1;
+}
+
+LB_EXPORT int32_t ddPictureToWindow(float pictureX, float pictureY, int32_t* windowX,
+                                    int32_t* windowY) {
+    Device* device = State().device.get();
+    if (!device || !windowX || !windowY || !std::isfinite(pictureX) || !std::isfinite(pictureY))
+        return 0;
+    // Far outside any window, yet every result fits in 32 bits.
+    constexpr float kFar = 1e6f;
+    device->PictureToWindow(std::clamp(pictureX, -kFar, kFar), std::clamp(pictureY, -kFar, kFar),
+                            *windowX, *windowY);
     return 1;
 }
 

@@ -15,12 +15,11 @@ namespace {
 
 class SdlDevice final : public Device {
 public:
-    SdlDevice(SDL_Window* window, SDL_Renderer* renderer, bool ownRenderer)
-        : window_(window), renderer_(renderer), ownRenderer_(ownRenderer) {}
+    SdlDevice(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
 
     ~SdlDevice() override {
         if (texture_) SDL_DestroyTexture(texture_);
-        if (ownRenderer_) SDL_DestroyRenderer(renderer_);
+        SDL_DestroyRenderer(renderer_);
     }
 
     bool EnterMode(int32_t w, int32_t h, bool fullScreen) override {
@@ -57,7 +56,6 @@ public:
         texture_ = nullptr;
         if (!entered_) return;
         entered_ = false;
-        if (!ownRenderer_) SDL_RenderSetLogicalSize(renderer_, 0, 0);
         if (fullScreen_) SDL_SetWindowFullscreen(window_, 0);
         SDL_SetWindowSize(window_, oldW_, oldH_);
         SDL_SetWindowPosition(window_, oldX_, oldY_);
@@ -111,10 +109,20 @@ public:
             for (int32_t bits : {8, 16, 24, 32}) modes.push_back({s.first, s.second, bits});
     }
 
+    void WindowToPicture(int32_t wx, int32_t wy, float& px, float& py) override {
+        SDL_RenderWindowToLogical(renderer_, wx, wy, &px, &py);
+    }
+
+    void PictureToWindow(float px, float py, int32_t& wx, int32_t& wy) override {
+        int x = 0, y = 0;
+        SDL_RenderLogicalToWindow(renderer_, px, py, &x, &y);
+        wx = x;
+        wy = y;
+    }
+
 private:
-    SDL_Window* window_;
-    SDL_Renderer* renderer_;
-    bool ownRenderer_;
+    SDL_Window* window_;      // the host's
+    SDL_Renderer* renderer_;  // ours
     SDL_Texture* texture_ = nullptr;
     bool fullScreen_ = false, entered_ = false;
     int oldW_ = 0, oldH_ = 0, oldX_ = 0, oldY_ = 0, w_ = 0, h_ = 0;
@@ -124,15 +132,10 @@ private:
 
 std::unique_ptr<Device> MakeSdlDevice(void* sdlWindow) {
     SDL_Window* window = static_cast<SDL_Window*>(sdlWindow);
-    SDL_Renderer* renderer = SDL_GetRenderer(window);
-    bool own = false;
-    if (!renderer) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer) return nullptr;
-        own = true;
-    }
-    return std::make_unique<SdlDevice>(window, renderer, own);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) return nullptr;
+    return std::make_unique<SdlDevice>(window, renderer);
 }
 
 int32_t SdlDesktopBits() {

@@ -119,9 +119,12 @@ public:
     // Waits for the start (or end) of the next refresh.
     virtual void WaitRefresh(bool end) = 0;
     virtual void ListModes(std::vector<std::array<int32_t, 3>>& modes) = 0;
+    // Window pixel <-> picture coordinates through the scaling and borders shown.
+    virtual void WindowToPicture(int32_t wx, int32_t wy, float& px, float& py) = 0;
+    virtual void PictureToWindow(float px, float py, int32_t& wx, int32_t& wy) = 0;
 };
 std::unique_ptr<Device> MakeMemoryDevice();
-// nullptr when the window cannot take a renderer.
+// Creates (and owns) a renderer on the window; nullptr when the window cannot take one.
 std::unique_ptr<Device> MakeSdlDevice(void* sdlWindow);
 // Desktop bits per pixel, 0 when no SDL video is running.
 int32_t SdlDesktopBits();

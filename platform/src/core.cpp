@@ -31,6 +31,7 @@ struct Hooks {
     std::function<bool(CapturedFrame&)> capture;
     std::function<std::string()> state;
     std::function<void(int)> stop;
+    PictureMapping mapping;
 };
 
 std::unique_ptr<Core> g_core;
@@ -142,6 +143,16 @@ void Stop() {
 
 bool CaptureFrame(CapturedFrame& frame) {
     return TheHooks().capture && TheHooks().capture(frame);
+}
+
+bool WindowToPicture(int32_t wx, int32_t wy, float& px, float& py) {
+    const auto& map = TheHooks().mapping.windowToPicture;
+    return map && map(wx, wy, px, py);
+}
+
+bool PictureToWindow(float px, float py, int32_t& wx, int32_t& wy) {
+    const auto& map = TheHooks().mapping.pictureToWindow;
+    return map && map(px, py, wx, wy);
 }
 
 std::string StateText() { return TheHooks().state ? TheHooks().state() : std::string("{}"); }
@@ -300,6 +311,8 @@ void PlatformSetStateSource(std::function<std::string()> source) {
 void PlatformSetStopHandler(std::function<void(int)> handler) {
     TheHooks().stop = std::move(handler);
 }
+
+void PlatformSetPictureMapping(PictureMapping mapping) { TheHooks().mapping = std::move(mapping); }
 
 void PlatformSetHandlers(const BattleFiledEvents& events) { Cur().events = events; }
 

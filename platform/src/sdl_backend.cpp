@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <thread>
+#include <utility>
 
 #include "core.h"
 
@@ -89,8 +90,13 @@ uint32_t SteadyMs() {
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-int32_t Clamp(long v, int32_t lo, int32_t hi) {
-    return static_cast<int32_t>(v < lo ? lo : v > hi ? hi : v);
+constexpr int kGameW = 640, kGameH = 480;
+
+// The whole pixel holding v, kept within lo..hi (NaN: lo).
+int32_t Clamp(float v, int32_t lo, int32_t hi) {
+    const float f = std::floor(v);
+    if (!(f >= static_cast<float>(lo))) return lo;
+    return f > static_cast<float>(hi) ? hi : static_cast<int32_t>(f);
 }
 
 class SdlBackend final : public Backend {
@@ -145,11 +151,16 @@ public:
             return true;
         }
         warped_ = false;
-        float lx = static_cast<float>(wx), ly = static_cast<float>(wy);
-        if (SDL_Renderer* r = SDL_GetRenderer(window_)) SDL_RenderWindowToLogical(r, wx, wy, &lx, &ly);
+        float lx = 0, ly = 0;
+        if (!WindowToPicture(wx, wy, lx, ly)) {
+            // No picture shown yet: the client area stands for the whole game.
+            const auto [sx, sy] = GameUnitsPerWindowPixel();
+            lx = static_cast<float>(wx) * sx;
+            ly = static_cast<float>(wy) * sy;
+        }
         // The game pixel under the window pixel; the borders around the picture count as its edge.
-        x = Clamp(static_cast<long>(std::floor(lx)), 0, 639);
-        y = Clamp(static_cast<long>(std::floor(ly)), 0, 479);
+        x = Clamp(lx, 0, kGameW - 1);
+        y = Clamp(ly, 0, kGameH - 1);
         return true;
     }
 
@@ -157,10 +168,13 @@ public:
         // Motion already queued belongs to before the jump.
         pumped_ = false;
         Pump();
-        int wx = x, wy = y;
-        if (SDL_Renderer* r = SDL_GetRenderer(window_)) {
-            SDL_RenderLogicalToWindow(r, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
-                                      &wx, &wy);
+        // The middle of the game pixel.
+        const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+        int32_t wx = x, wy = y;
+        if (!PictureToWindow(px, py, wx, wy)) {
+            const auto [sx, sy] = GameUnitsPerWindowPixel();
+            wx = static_cast<int32_t>(px / sx);
+            wy = static_cast<int32_t>(py / sy);
         }
         SDL_WarpMouseInWindow(window_, wx, wy);
         // The window system reports the jump later; until then the cursor is where it was put.
@@ -248,6 +262,14 @@ public:
     bool Headless() const override { return false; }
 
 private:
+    // Game pixels per window pixel when the window's client area is stretched over the game.
+    std::pair<float, float> GameUnitsPerWindowPixel() const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        return {w > 0 ? static_cast<float>(kGameW) / static_cast<float>(w) : 1.0f,
+                h > 0 ? static_cast<float>(kGameH) / static_cast<float>(h) : 1.0f};
+    }
+
     void Translate(const SDL_Event& e) {
         switch (e.type) {
         case SDL_KEYDOWN:

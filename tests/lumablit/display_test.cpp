@@ -1,4 +1,6 @@
 // Display set-up and teardown, presenting, handles, surface data and timing.
+#include <cmath>
+
 #include "support.h"
 
 using namespace lbtest;
@@ -86,6 +88,36 @@ TEST_F(DisplaySetup, NothingWorksWithoutADisplay) {
     EXPECT_EQ(ddWaitVBBegin(), 0);
     EXPECT_EQ(ddGetWidth(s), 8) << "the caller's surfaces outlive ddQuit";
     EXPECT_EQ(ddReleaseSurface(s), 1);
+}
+
+TEST_F(DisplaySetup, WindowMappingOnlyWhileADisplayIsUpAndOneToOneInMemory) {
+    float px = -7, py = -7;
+    int32_t wx = -7, wy = -7;
+    EXPECT_EQ(ddWindowToPicture(10, 20, &px, &py), 0);
+    EXPECT_EQ(ddPictureToWindow(10.5f, 20.5f, &wx, &wy), 0);
+    EXPECT_EQ(px, -7);
+    EXPECT_EQ(wx, -7) << "nothing written without a display";
+
+    ASSERT_EQ(ddInit(1, 640, 480, 5), 1);
+    EXPECT_EQ(ddWindowToPicture(10, 20, &px, &py), 1);
+    EXPECT_EQ(px, 10.0f);
+    EXPECT_EQ(py, 20.0f);
+    EXPECT_EQ(ddWindowToPicture(-3, 700, &px, &py), 1);
+    EXPECT_EQ(px, -3.0f) << "not clamped";
+    EXPECT_EQ(py, 700.0f);
+    EXPECT_EQ(ddPictureToWindow(10.5f, 20.5f, &wx, &wy), 1);
+    EXPECT_EQ(wx, 10);
+    EXPECT_EQ(wy, 20);
+    EXPECT_EQ(ddPictureToWindow(-0.5f, 3e9f, &wx, &wy), 1);
+    EXPECT_EQ(wx, -1);
+    EXPECT_GT(wy, 0) << "a far point stays on its side";
+    EXPECT_EQ(ddWindowToPicture(1, 1, nullptr, &py), 0);
+    EXPECT_EQ(ddPictureToWindow(1, 1, &wx, nullptr), 0);
+    EXPECT_EQ(ddPictureToWindow(std::nanf(""), 1, &wx, &wy), 0);
+
+    ddQuit();
+    EXPECT_EQ(ddWindowToPicture(10, 20, &px, &py), 0);
+    EXPECT_EQ(ddPictureToWindow(10.5f, 20.5f, &wx, &wy), 0);
 }
 
 using Presenting = Display;

@@ -2,6 +2,8 @@
 // scales with nearest pixels, windowed sets the client size, ddQuit gives the window back.
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "support.h"
 
 using namespace lbtest;
@@ -109,6 +111,63 @@ TEST_F(SdlDisplay, WindowedClientAreaIsTheRequestedSizeUntilQuit) {
     EXPECT_EQ(ddUpdateWindow(0), 1);
     EXPECT_EQ(ddQuit(), 1);
     ExpectWindowGivenBack();
+}
+
+TEST_F(SdlDisplay, TheLibraryOwnsItsRendererAndMapsTheWindowWhileItsDisplayIsUp) {
+    float px = -1, py = -1;
+    int32_t wx = -1, wy = -1;
+    EXPECT_EQ(ddWindowToPicture(10, 10, &px, &py), 0);
+    EXPECT_EQ(SDL_GetRenderer(gWindow), nullptr);
+
+    // Windowed, then widened: the picture keeps its size between black borders.
+    ASSERT_EQ(ddInit(kHwnd, 640, 480, 4), 1);
+    EXPECT_NE(SDL_GetRenderer(gWindow), nullptr);
+    SDL_SetWindowSize(gWindow, 1000, 480);
+    const struct {
+        int32_t wx, wy;
+        float px, py;
+    } toPicture[] = {
+        {180, 0, 0, 0}, {500, 240, 320, 240}, {819, 479, 639, 479}, {0, 100, -180, 100},
+        {999, 5, 819, 5},
+    };
+    for (const auto& c : toPicture) {
+        SCOPED_TRACE(testing::Message() << c.wx << "," << c.wy);
+        ASSERT_EQ(ddWindowToPicture(c.wx, c.wy, &px, &py), 1);
+        EXPECT_FLOAT_EQ(px, c.px);
+        EXPECT_FLOAT_EQ(py, c.py);
+    }
+    ASSERT_EQ(ddPictureToWindow(0.5f, 0.5f, &wx, &wy), 1);
+    EXPECT_EQ(wx, 180);
+    EXPECT_EQ(wy, 0);
+    ASSERT_EQ(ddPictureToWindow(639.5f, 479.5f, &wx, &wy), 1);
+    EXPECT_EQ(wx, 819);
+    EXPECT_EQ(wy, 479);
+    ddQuit();
+    EXPECT_EQ(SDL_GetRenderer(gWindow), nullptr) << "the renderer goes with the display";
+    EXPECT_EQ(ddWindowToPicture(10, 10, &px, &py), 0);
+
+    // Full screen: scaled to the display.
+    SDL_Rect bounds{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+    ASSERT_EQ(ddInit(kHwnd, 640, 480, 5), 1);
+    const float scale = std::min(bounds.w / 640.0f, bounds.h / 480.0f);
+    const float left = (bounds.w - 640 * scale) / 2, top = (bounds.h - 480 * scale) / 2;
+    ASSERT_EQ(ddWindowToPicture(bounds.w / 2, bounds.h / 2, &px, &py), 1);
+    EXPECT_NEAR(px, (bounds.w / 2 - left) / scale, 0.01);
+    EXPECT_NEAR(py, (bounds.h / 2 - top) / scale, 0.01);
+    ASSERT_EQ(ddPictureToWindow(100.5f, 50.5f, &wx, &wy), 1);
+    EXPECT_EQ(wx, int32_t(left + 100.5f * scale));
+    EXPECT_EQ(wy, int32_t(top + 50.5f * scale));
+}
+
+TEST_F(SdlDisplay, AWindowWithSomeoneElsesRendererIsRefused) {
+    SDL_Renderer* other = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(other, nullptr) << SDL_GetError();
+    EXPECT_EQ(ddInit(kHwnd, 640, 480, 4), 0);
+    ASSERT_EQ(gLog.boxes.size(), 1u);
+    EXPECT_EQ(gLog.boxes[0].first, "Error in DirectDraw Create");
+    EXPECT_EQ(SDL_GetRenderer(gWindow), other) << "left alone";
+    SDL_DestroyRenderer(other);
 }
 
 }  // namespace

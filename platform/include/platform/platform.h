@@ -128,6 +128,18 @@ void PlatformSetCaptureSource(std::function<bool(CapturedFrame&)> source);
 // state: a flat JSON object of the game's globals.
 void PlatformSetStateSource(std::function<std::string()> source);
 
+// Where the 640x480 game picture sits in the window. The graphics library scales it to the
+// window (and may border it), so the executable connects the two here:
+//  windowToPicture  window pixel -> game coordinates, fractions kept, not clamped
+//  pictureToWindow  game point -> the window pixel showing it
+// Each answers false when it cannot map (no display up yet), as does a missing function;
+// the SDL backend then stretches the window's client area over 640x480. Headless ignores it.
+struct PictureMapping {
+    std::function<bool(int32_t wx, int32_t wy, float& px, float& py)> windowToPicture;
+    std::function<bool(float px, float py, int32_t& wx, int32_t& wy)> pictureToWindow;
+};
+void PlatformSetPictureMapping(PictureMapping mapping);
+
 // Writes an RGB frame as an 8-bit RGB PNG. False (with the reason in *error) on failure.
 bool PlatformWritePng(const std::string& path, const CapturedFrame& frame, std::string* error);
 

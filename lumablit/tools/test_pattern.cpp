@@ -2,12 +2,13 @@
 // bouncing keyed sprites and a stretched window around one of them. Esc (or closing the
 // window) ends it. Full screen draws 8-bit palette indices; a window has the desktop's depth,
 // so there every entry becomes that entry's colour through ddColor.
+#include "test_pattern.h"
+
 #include <cmath>
+#include <cstdint>
 
 #include "lumablit.h"
-#include "common/BlitHelpers.h"
 #include "platform/platform.h"
-#include "common/SuperModule.h"
 
 namespace {
 
@@ -24,6 +25,25 @@ constexpr int kSpriteKey = 255;
 int32_t gPixel[256];  // pixel value of each palette entry on the display
 
 int32_t Px(int index) { return gPixel[index & 0xFF]; }
+
+// Nearest whole pixel, halves to the even one.
+int32_t Whole(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+
+// A keyed w x h copy from the top-left of src to (x, y) of the back surface, cut to both.
+void BlitKeyed(int32_t src, int32_t w, int32_t h, double x, double y) {
+    ddSafeBltFast(0, Whole(x), Whole(y), w, h, ddGetWidth(0), ddGetHeight(0), src, 0, 0,
+                  ddGetWidth(src), ddGetHeight(src), -1);
+}
+
+// Waits ms on the window's clock.
+void Wait(uint32_t ms) {
+    const uint32_t start = GetTickCount();
+    for (;;) {
+        const uint32_t elapsed = GetTickCount() - start;  // unsigned: right across the wrap
+        if (elapsed >= ms) return;
+        PlatformWait(ms - elapsed);
+    }
+}
 
 void MakePalette(LumablitPaletteEntry* pal) {
     for (int i = 0; i < 256; ++i) pal[i] = {0, 0, 0, 0};
@@ -74,7 +94,7 @@ void DrawFrame(const int32_t* sprites, int count, long frame) {
         const double t = frame * 0.03 + i * 1.7;
         const double x = 128 + 120 * std::sin(t * (1.0 + 0.13 * i));
         const double y = 306 + 140 * (1.0 - std::fabs(std::cos(t * 1.3)));
-        Lumablit_Declarations_Test::BlitKeyed(sprites[i], 0, 0, 0, 32, 32, x, y);
+        BlitKeyed(sprites[i], 32, 32, x, y);
         if (i == 0) {
             zoomX = std::fmin(std::fmax(x - 48, 0.0), 512.0);
             zoomY = std::fmin(std::fmax(y - 32, 0.0), 352.0);
@@ -82,8 +102,8 @@ void DrawFrame(const int32_t* sprites, int count, long frame) {
     }
     // The 128x96 window around the first ball, enlarged twice, in the lower right.
     ddFillRect(0, 372, 276, 632, 472, Px(kBarBase));
-    Lumablit_Declarations_Test::BlitFX(ddGetBackSurface(), 0, zoomX, zoomY, 128, 96, 256, 192,
-                                       374, 278, 0);
+    ddBltFX(0, 374, 278, 256, 192, ddGetBackSurface(), Whole(zoomX), Whole(zoomY), 128, 96,
+            0xCC0020, 0);
 }
 
 }  // namespace
@@ -111,7 +131,7 @@ void RunTestPattern(bool windowed) {
     for (long frame = 0;; ++frame) {
         DrawFrame(sprites, 4, frame);
         ddUpdateWindow(0);
-        SUPER_MODULE::WaitMs(16);
+        Wait(16);
         DoEvents();
         if (GetAsyncKeyState(27)) break;
     }
