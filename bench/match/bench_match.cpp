@@ -42,8 +42,8 @@ void OpenGame(const std::string& script) {
     };
     ddSetHost(&host);
     ddInit(BattleFiledHwnd(), 640, 480, 5);
-    Main2::MakeStartupSurfaces(12);
-    Main2::MakeStartupSurfaces(13);
+    Main2::MakeCharacterSurfaces();
+    Main2::MakeSceneSurfaces();
     Main2::BuildSheets();
     Main_Module::FrameDelay = 0;
     Main_Module::MusicOn = False;

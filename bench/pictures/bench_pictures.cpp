@@ -51,8 +51,8 @@ int64_t EmbeddedBytes(bool packed) {
 void BM_StartupPictures(benchmark::State& state) {
   Display();
   for (auto _ : state) {
-    Main2::MakeStartupSurfaces(12);
-    Main2::MakeStartupSurfaces(13);
+    Main2::MakeCharacterSurfaces();
+    Main2::MakeSceneSurfaces();
     Main2::BuildSheets();
     benchmark::DoNotOptimize(Main2::SurfCharSheet);
     state.PauseTiming();
@@ -69,8 +69,8 @@ void BM_BuildSheets(benchmark::State& state) {
   Display();
   for (auto _ : state) {
     state.PauseTiming();
-    Main2::MakeStartupSurfaces(12);
-    Main2::MakeStartupSurfaces(13);
+    Main2::MakeCharacterSurfaces();
+    Main2::MakeSceneSurfaces();
     state.ResumeTiming();
     Main2::BuildSheets();
     state.PauseTiming();

@@ -40,8 +40,8 @@ bool Touches(int p, int q) {
     return Within(PosX[q], PosX[p] - 32, PosX[p] + 32) && Within(PosY[q], PosY[p] - 49, PosY[p] + 53);
 }
 
-bool PushBoxesTouch(int x, int y) {
-    return Within(PosX[x], PosX[y] - 27, PosX[y] + 27) && Within(PosY[x], PosY[y] - 49, PosY[y] + 53);
+bool PushBoxesTouch(int a, int b) {
+    return Within(PosX[a], PosX[b] - 27, PosX[b] + 27) && Within(PosY[a], PosY[b] - 49, PosY[b] + 53);
 }
 
 bool TouchesCoin(int a, int k) {
@@ -206,56 +206,56 @@ void ApplyHit(int attacker, int victim) {
     }
 }
 
-void BounceApart(int x, int y) {
+void BounceApart(int a, int b) {
     // Horizontal
     bool done = false;
-    if (VelX[x] == 0 || VelX[y] == 0) {
-        if (VelX[x] != 0) {
-            VelX[y] = VelX[x];
-            VelX[x] = -VelX[x] / 2;
+    if (VelX[a] == 0 || VelX[b] == 0) {
+        if (VelX[a] != 0) {
+            VelX[b] = VelX[a];
+            VelX[a] = -VelX[a] / 2;
             done = true;
-        } else if (VelX[y] != 0) {
-            VelX[x] = VelX[y];
-            VelX[y] = -VelX[y] / 2;
+        } else if (VelX[b] != 0) {
+            VelX[a] = VelX[b];
+            VelX[b] = -VelX[b] / 2;
             done = true;
         }
     }
     if (!done) {
-        if ((VelX[x] > 0 && VelX[y] > 0) || (VelX[x] < 0 && VelX[y] < 0)) std::swap(VelX[x], VelX[y]);
-        if (VelX[x] > 0 || VelX[y] > 0) {
-            if (std::abs(VelX[x]) >= std::abs(VelX[y])) {
-                VelX[x] = VelX[x] - VelX[y];
-                VelX[y] = -VelX[y];
+        if ((VelX[a] > 0 && VelX[b] > 0) || (VelX[a] < 0 && VelX[b] < 0)) std::swap(VelX[a], VelX[b]);
+        if (VelX[a] > 0 || VelX[b] > 0) {
+            if (std::abs(VelX[a]) >= std::abs(VelX[b])) {
+                VelX[a] = VelX[a] - VelX[b];
+                VelX[b] = -VelX[b];
             } else {
-                VelX[y] = VelX[y] - VelX[x];
-                VelX[x] = -VelX[x];
+                VelX[b] = VelX[b] - VelX[a];
+                VelX[a] = -VelX[a];
             }
         }
     }
     // Vertical
-    if (VelY[x] == 0 || VelY[y] == 0) {
-        if (VelY[x] == 0) {
-            VelY[x] = VelY[y];
-            VelY[y] = -VelY[y];
+    if (VelY[a] == 0 || VelY[b] == 0) {
+        if (VelY[a] == 0) {
+            VelY[a] = VelY[b];
+            VelY[b] = -VelY[b];
         }
-        if (VelY[y] == 0) {
-            VelY[y] = VelY[x];
-            VelY[x] = -VelY[x];
+        if (VelY[b] == 0) {
+            VelY[b] = VelY[a];
+            VelY[a] = -VelY[a];
         }
     }
-    if (VelY[x] != 0 && VelY[y] != 0) {
-        const float oldX = VelY[x];
-        VelY[x] = -VelY[y];
-        VelY[y] = -oldX;
+    if (VelY[a] != 0 && VelY[b] != 0) {
+        const float oldX = VelY[a];
+        VelY[a] = -VelY[b];
+        VelY[b] = -oldX;
     }
     // Push apart
-    if (!IsTrue(SuperArmed[x]) && !IsTrue(SuperArmed[y]) && PushBoxesTouch(x, y)) {
-        if (PosX[x] >= PosX[y]) {
-            PosX[x] += 12;
-            PosX[y] -= 12;
+    if (!IsTrue(SuperArmed[a]) && !IsTrue(SuperArmed[b]) && PushBoxesTouch(a, b)) {
+        if (PosX[a] >= PosX[b]) {
+            PosX[a] += 12;
+            PosX[b] -= 12;
         } else {
-            PosX[x] -= 12;
-            PosX[y] += 12;
+            PosX[a] -= 12;
+            PosX[b] += 12;
         }
     }
 }

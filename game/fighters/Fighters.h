@@ -21,7 +21,8 @@ void DeathFall(int slot);
 // Contacts. The attacker of ApplyHit is a slot, or 4 for the special opponent's thrown object.
 void ResolveContacts(int slot);
 void ApplyHit(int attacker, int victim);
-void BounceApart(int x, int y);
+// Fighter slots a and b touch: they exchange speeds and are pushed apart.
+void BounceApart(int a, int b);
 
 // Terrain of the battlefield in play (by StageNumber) for the fighter just moved.
 void StageTerrain(int slot);

@@ -14,9 +14,12 @@ namespace PlayerModule {
 namespace {
 
 struct Block {
-    double l, rt, rs, r;    // left edge, right-face test edge and stop, right end of top/underside
-    double t, tl, b;        // top, landing line, bottom
-    int16_t landY;
+    double left;             // left edge; a fighter stopped by the left face stands 32 further left
+    double rightFaceTest;    // where the right face is tested
+    double rightFaceStop;    // where a fighter stopped by the right face stands
+    double right;            // right end of the top and the underside
+    double top, landingLine, bottom;
+    int16_t landY;           // PosY of a fighter standing on the top
 };
 constexpr Block kStage0[] = {{204, 448, 437, 437, 243, 240, 272, 178}};
 constexpr Block kStage1[] = {{268, 372, 373, 372, 243, 240, 272, 178},
@@ -68,23 +71,24 @@ bool BlockRules(int s, const Block& k) {
     const double x = PosX[s], vx = VelX[s];
     const int y = PosY[s];
     const float vy = VelY[s];
-    const bool inRange = x + 32 >= k.l && x <= k.r;
-    if (vx >= 0 && vx >= vy && x + 32 >= k.l && (x <= k.l || x + vx <= k.l + 32) && y + 64 >= k.t &&
-        y + 4 <= k.b + vy) {
-        PosX[s] = k.l - 32;
+    const bool inRange = x + 32 >= k.left && x <= k.right;
+    if (vx >= 0 && vx >= vy && x + 32 >= k.left && (x <= k.left || x + vx <= k.left + 32) &&
+        y + 64 >= k.top && y + 4 <= k.bottom + vy) {
+        PosX[s] = k.left - 32;
         VelX[s] = -1;
         return true;
     }
-    if (vx < 0 && vx >= vy && x + 32 >= k.rt && x <= k.rt && y + 64 >= k.t && y + 4 <= k.b) {
-        PosX[s] = k.rs;
+    if (vx < 0 && vx >= vy && x + 32 >= k.rightFaceTest && x <= k.rightFaceTest && y + 64 >= k.top &&
+        y + 4 <= k.bottom) {
+        PosX[s] = k.rightFaceStop;
         VelX[s] = 1;
         return true;
     }
-    if (vy >= 0 && inRange && y + 64 >= k.tl && y + 4 <= k.b) {
+    if (vy >= 0 && inRange && y + 64 >= k.landingLine && y + 4 <= k.bottom) {
         Land(s, k.landY);
         return true;
     }
-    if (vy < 0 && inRange && y + 64 >= k.t && y + 4 <= k.b) {
+    if (vy < 0 && inRange && y + 64 >= k.top && y + 4 <= k.bottom) {
         if (BlinkTimer[s] == 0) {
             BlinkTimer[s] = 20;
             JustHit[s] = True;
@@ -93,7 +97,7 @@ bool BlockRules(int s, const Block& k) {
         } else {
             VelY[s] = 2;
         }
-        PosY[s] = static_cast<int16_t>(k.b);
+        PosY[s] = static_cast<int16_t>(k.bottom);
         return true;
     }
     return false;
@@ -136,21 +140,14 @@ bool FallOut(int s, int line) {
     return true;
 }
 
-void Stage0(int s) {
+// Battlefields 0 and 1: ground with a pit between x 180 and 426, and blocks.
+template <std::size_t N>
+void GroundWithPit(int s, const Block (&blocks)[N]) {
     Ceiling(s);
     if (SuperPassesThrough(s)) return;
     if (PitWalls(s)) return;
     if ((PosX[s] < 180 || PosX[s] > 426) && Ground(s)) return;
-    if (Blocks(s, kStage0) || FallOut(s, kScreenHeight)) return;
-    Default(s);
-}
-
-void Stage1(int s) {
-    Ceiling(s);
-    if (SuperPassesThrough(s)) return;
-    if (PitWalls(s)) return;
-    if ((PosX[s] < 180 || PosX[s] > 426) && Ground(s)) return;
-    if (Blocks(s, kStage1) || FallOut(s, kScreenHeight)) return;
+    if (Blocks(s, blocks) || FallOut(s, kScreenHeight)) return;
     Default(s);
 }
 
@@ -198,8 +195,8 @@ void Stage6(int s) {
 void StageTerrain(int s) {
     using namespace Main_Module;
     switch (StageNumber) {
-    case kStageNightPit: Stage0(s); break;
-    case kStageDayBlocks: Stage1(s); break;
+    case kStageNightPit: GroundWithPit(s, kStage0); break;
+    case kStageDayBlocks: GroundWithPit(s, kStage1); break;
     case kStageDayGround: Stage3(s); break;
     case kStageDaySea: Stage4(s); break;
     case kStageNightSky: Stage5(s); break;

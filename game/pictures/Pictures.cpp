@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <iterator>
 
 #include "lumablit.h"
 #include "common/Screen.h"
@@ -56,6 +57,9 @@ const StartupPicture kStartup[] = {
     {"Number", &SurfNumber},
 };
 
+// The first two rows: the character pictures.
+constexpr size_t kCharacterPictures = 2;
+
 // One picture into one surface through a bitmap object; 0 when absent or refused.
 int32_t MakeSurface(const char* name) {
   std::vector<uint8_t> bytes = PictureBytes(name);
@@ -94,11 +98,13 @@ std::vector<uint8_t> PictureBytes(const char* name) {
   return {};
 }
 
-void MakeStartupSurfaces(int step) {
-  const size_t first = step == 12 ? 0 : 2;
-  const size_t last = step == 12 ? 2 : sizeof kStartup / sizeof kStartup[0];
-  if (step != 12 && step != 13) return;
-  for (size_t i = first; i < last; ++i) *kStartup[i].surface = MakeSurface(kStartup[i].name);
+void MakeCharacterSurfaces() {
+  for (size_t i = 0; i < kCharacterPictures; ++i) *kStartup[i].surface = MakeSurface(kStartup[i].name);
+}
+
+void MakeSceneSurfaces() {
+  for (size_t i = kCharacterPictures; i < std::size(kStartup); ++i)
+    *kStartup[i].surface = MakeSurface(kStartup[i].name);
 }
 
 void BuildSheets() {

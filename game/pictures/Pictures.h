@@ -10,9 +10,10 @@ namespace Main2 {
 // empty when the program carries no such picture.
 std::vector<uint8_t> PictureBytes(const char* name);
 
-// Start-up surfaces. Step 12 makes SurfCHR_1 and SurfCHR_2; step 13 makes the other start-up
-// pictures in table order. A picture that is absent or fails leaves its handle 0.
-void MakeStartupSurfaces(int step);
+// Start-up surfaces: the two character pictures (SurfCHR_1, SurfCHR_2), then every other start-up
+// picture in table order. A picture that is absent or fails leaves its handle 0.
+void MakeCharacterSurfaces();
+void MakeSceneSurfaces();
 
 // Composes SurfCharSheet and SurfTukkomiSheet, sets their keys, releases the two sources.
 void BuildSheets();

@@ -92,11 +92,11 @@ void GameMain() {
     });
     Guarded([] {
         Caption("画像データ初期化中･･･");
-        MakeStartupSurfaces(12);
+        MakeCharacterSurfaces();
     });
     Guarded([] {
         Caption("DirectXのイニシャライズ");
-        MakeStartupSurfaces(13);
+        MakeSceneSurfaces();
     });
     Guarded([] {
         Caption("キャラクター初期化中･･･");

@@ -26,8 +26,8 @@ inline void OpenDisplayWithStartupSurfaces() {
   int32_t palette = ddCreatePaletteFromFile(AEROTUSSLE_BIN_DIR "/pal.bmp");
   ASSERT_NE(palette, 0);
   ddSetPalette(0, palette);
-  Main2::MakeStartupSurfaces(12);
-  Main2::MakeStartupSurfaces(13);
+  Main2::MakeCharacterSurfaces();
+  Main2::MakeSceneSurfaces();
 }
 
 }  // namespace picture_test
