@@ -127,13 +127,13 @@ void RunTestPattern(bool windowed) {
     int32_t sprites[4];
     const int colours[4] = {kHueBase + 4, kHueBase + 70, kHueBase + 105, kHueBase + 150};
     for (int i = 0; i < 4; ++i) sprites[i] = MakeSprite(colours[i]);
-    GetAsyncKeyState(27);  // forget an Esc from before
+    GetAsyncKeyState(vk::Esc);  // forget an Esc from before
     for (long frame = 0;; ++frame) {
         DrawFrame(sprites, 4, frame);
         ddUpdateWindow(0);
         Wait(16);
         DoEvents();
-        if (GetAsyncKeyState(27)) break;
+        if (GetAsyncKeyState(vk::Esc)) break;
     }
     for (int32_t s : sprites) ddReleaseSurface(s);
     ddQuit();

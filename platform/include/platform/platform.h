@@ -68,12 +68,18 @@ void DoEvents();
 
 // ---- Keyboard, mouse and cursor -------------------------------------------------------------
 
-// Windows virtual-key codes the game uses.
+// Windows virtual-key codes. Letters and digits are their own codes ('A', '1').
 namespace vk {
-constexpr int LButton = 1, RButton = 2, Enter = 13, Shift = 16, Ctrl = 17, Pause = 19, Esc = 27;
-constexpr int Left = 37, Up = 38, Right = 39, Down = 40;
+constexpr int LButton = 1, RButton = 2, Backspace = 8, Tab = 9, Enter = 13, Shift = 16, Ctrl = 17;
+constexpr int Alt = 18, Pause = 19, Esc = 27, Space = 32, PageUp = 33, PageDown = 34, End = 35;
+constexpr int Home = 36, Left = 37, Up = 38, Right = 39, Down = 40, Insert = 45, Delete = 46;
 constexpr int Numpad0 = 96;  // 96..105
-constexpr int Slash = 191, Oem102 = 226;
+constexpr int Multiply = 106, Add = 107, Subtract = 109, Decimal = 110, Divide = 111;
+constexpr int F1 = 112;      // 112..123
+constexpr int Semicolon = 186, Equals = 187, Comma = 188, Minus = 189, Period = 190, Slash = 191;
+constexpr int Grave = 192, LeftBracket = 219, Backslash = 220, RightBracket = 221;
+constexpr int Apostrophe = 222;
+constexpr int Oem102 = 226;  // the key left of Z
 }  // namespace vk
 
 // Non-zero while the key is held, and once more after a press released before this read.
