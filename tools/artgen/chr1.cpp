@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fighter_kit.h"
+#include "catalogue.h"
 #include "picture.h"
 
 namespace {
@@ -471,7 +472,13 @@ std::vector<art::Cell> CellList() {
   return v;
 }
 
-const bool kPicture = art::RegisterPicture({"CHR_1", 1280, 512, 4, pal::KeyChar, &DrawCHR1});
-const bool kCells = art::RegisterCells(CellList());
-
 }  // namespace
+
+namespace art {
+
+void AddCharacterSheet() {
+  art::RegisterPicture({"CHR_1", 1280, 512, 4, pal::KeyChar, &DrawCHR1});
+  art::RegisterCells(CellList());
+}
+
+}  // namespace art

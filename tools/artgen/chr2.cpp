@@ -6,6 +6,7 @@
 
 #include "fighter_kit.h"
 #include "font.h"
+#include "catalogue.h"
 #include "picture.h"
 
 namespace {
@@ -202,7 +203,13 @@ std::vector<art::Cell> CellList() {
   return v;
 }
 
-const bool kPicture = art::RegisterPicture({"CHR_2", 576, 520, 4, pal::KeyChar, &DrawCHR2});
-const bool kCells = art::RegisterCells(CellList());
-
 }  // namespace
+
+namespace art {
+
+void AddHudSheet() {
+  art::RegisterPicture({"CHR_2", 576, 520, 4, pal::KeyChar, &DrawCHR2});
+  art::RegisterCells(CellList());
+}
+
+}  // namespace art

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "catalogue.h"
 #include "picture.h"
 #include "sprite.h"
 
@@ -370,11 +371,17 @@ using Jester = Sheet<&JesterEntries>;
 using Creature = Sheet<&CreatureEntries>;
 using Coins = Sheet<&CoinEntries>;
 
-const bool kJester = art::RegisterPicture({"Tukkomi_VS", 320, 192, 8, pal::KeyVS, &Jester::Draw}) &&
-                     art::RegisterCells(Jester::Cells());
-const bool kCreature = art::RegisterPicture({"Tukkomi2", 384, 64, 4, pal::KeyChar, &Creature::Draw}) &&
-                       art::RegisterCells(Creature::Cells());
-const bool kCoin = art::RegisterPicture({"Coin", 96, 32, 4, pal::KeyChar, &Coins::Draw}) &&
-                   art::RegisterCells(Coins::Cells());
-
 }  // namespace
+
+namespace art {
+
+void AddOpponents() {
+  art::RegisterPicture({"Tukkomi_VS", 320, 192, 8, pal::KeyVS, &Jester::Draw});
+  art::RegisterCells(Jester::Cells());
+  art::RegisterPicture({"Tukkomi2", 384, 64, 4, pal::KeyChar, &Creature::Draw});
+  art::RegisterCells(Creature::Cells());
+  art::RegisterPicture({"Coin", 96, 32, 4, pal::KeyChar, &Coins::Draw});
+  art::RegisterCells(Coins::Cells());
+}
+
+}  // namespace art

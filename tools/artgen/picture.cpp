@@ -1,5 +1,7 @@
 #include "picture.h"
 
+#include "catalogue.h"
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -8,13 +10,35 @@
 namespace art {
 namespace {
 
+std::vector<Picture> pictures;
+std::vector<Cell> cells;
+
+// Every source file's pictures and cells, once, in a fixed order.
+void MakeCatalogue() {
+  static bool made = false;
+  if (made) return;
+  made = true;
+  AddCharacterSheet();
+  AddHudSheet();
+  AddOpponents();
+  scenes::AddConfig();
+  scenes::AddHaikei();
+  scenes::AddHelp();
+  scenes::AddOpening();
+  scenes::AddReady();
+  scenes::AddScrollBack();
+  scenes::AddStaff();
+  scenes::AddStageSelect();
+  scenes::AddTitle();
+}
+
 std::vector<Picture>& PictureList() {
-  static std::vector<Picture> list;
-  return list;
+  MakeCatalogue();
+  return pictures;
 }
 std::vector<Cell>& CellList() {
-  static std::vector<Cell> list;
-  return list;
+  MakeCatalogue();
+  return cells;
 }
 
 void Put16(std::vector<uint8_t>& b, uint32_t v) {
@@ -77,15 +101,10 @@ std::vector<uint8_t> WriteBmp(int w, int h, int bits, const std::vector<uint8_t>
 
 }  // namespace
 
-bool RegisterPicture(Picture p) {
-  PictureList().push_back(std::move(p));
-  return true;
-}
+void RegisterPicture(Picture p) { pictures.push_back(std::move(p)); }
 
-bool RegisterCells(std::vector<Cell> cells) {
-  auto& l = CellList();
-  l.insert(l.end(), std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.end()));
-  return true;
+void RegisterCells(std::vector<Cell> more) {
+  cells.insert(cells.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
 const std::vector<Picture>& Pictures() {

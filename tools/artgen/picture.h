@@ -1,11 +1,12 @@
-// How a picture is declared, the registry of pictures and cells, and the BMP writer.
+// How a picture is declared, the catalogue of pictures and cells, and the BMP writer.
 //
-// Each scene file registers its own pictures and cells with static objects:
+// Each source file adds its own pictures and cells from one function that catalogue.h declares
+// and picture.cpp calls:
 //
-//   static void DrawCoin(art::Canvas& c) { ... }
-//   static const bool kCoin = art::RegisterPicture({"Coin", 96, 32, 4, pal::KeyChar, &DrawCoin});
-//   static const bool kCoinCells = art::RegisterCells({
-//       {"Coin", {0, 0, 32, 32}, "coin spin frame 0"}, ...});
+//   void AddCoins() {
+//     art::RegisterPicture({"Coin", 96, 32, 4, pal::KeyChar, &DrawCoin});
+//     art::RegisterCells({{"Coin", {0, 0, 32, 32}, "coin spin frame 0"}, ...});
+//   }
 #pragma once
 
 #include <cstdint>
@@ -36,8 +37,9 @@ struct Cell {
   std::string shared = {};
 };
 
-bool RegisterPicture(Picture p);
-bool RegisterCells(std::vector<Cell> cells);
+// Only from the Add functions of catalogue.h.
+void RegisterPicture(Picture p);
+void RegisterCells(std::vector<Cell> cells);
 
 // All pictures, sorted by name; all cells, in registration order within each file.
 const std::vector<Picture>& Pictures();

@@ -1,5 +1,6 @@
 // HAIKEI: the stage tile sheet. Sky tiles, sea, rock with grass, sun, moon, stars, drifting
 // clouds and the foreground waves that pass in front of the fighters.
+#include "catalogue.h"
 #include "haikei.h"
 
 #include <cmath>
@@ -225,29 +226,31 @@ void DrawHaikei(Canvas& c) {
 
 namespace {
 
-const bool kPicture = art::RegisterPicture({"HAIKEI", 288, 320, 8, kNightSky, &DrawHaikei});
-const bool kCells = art::RegisterCells({
-    {"HAIKEI", {0, 0, 128, 128}, "night sky tile"},
-    {"HAIKEI", {128, 0, 128, 128}, "day sky tile"},
-    {"HAIKEI", {0, 128, 128, 64}, "night sea", "sea cell ends in the water and rock cells below its waves"},
-    {"HAIKEI", {128, 128, 128, 64}, "day sea", "sea cell ends in the water and rock cells below its waves"},
-    {"HAIKEI", {0, 150, 128, 10}, "night water"},
-    {"HAIKEI", {128, 150, 128, 10}, "day water"},
-    {"HAIKEI", {0, 160, 128, 32}, "night rock with grass"},
-    {"HAIKEI", {128, 160, 128, 32}, "day rock with grass"},
-    {"HAIKEI", {0, 192, 128, 64}, "night foreground waves", "drawn at y 449: only its top 31 rows reach the screen, clouds lie below"},
-    {"HAIKEI", {128, 192, 128, 64}, "day foreground waves", "drawn at y 447: only its top 33 rows reach the screen"},
-    {"HAIKEI", {0, 228, 64, 32}, "large day cloud"},
-    {"HAIKEI", {64, 228, 32, 32}, "small day cloud"},
-    {"HAIKEI", {96, 228, 32, 32}, "sun"},
-    {"HAIKEI", {0, 260, 64, 32}, "large night cloud"},
-    {"HAIKEI", {64, 260, 32, 32}, "small night cloud"},
-    {"HAIKEI", {96, 260, 32, 32}, "moon"},
-    {"HAIKEI", {0, 292, 32, 32}, "large star"},
-    {"HAIKEI", {32, 292, 32, 32}, "small star"},
-});
-
 }  // namespace
+
+void AddHaikei() {
+  art::RegisterPicture({"HAIKEI", 288, 320, 8, kNightSky, &DrawHaikei});
+  art::RegisterCells({
+      {"HAIKEI", {0, 0, 128, 128}, "night sky tile"},
+      {"HAIKEI", {128, 0, 128, 128}, "day sky tile"},
+      {"HAIKEI", {0, 128, 128, 64}, "night sea", "sea cell ends in the water and rock cells below its waves"},
+      {"HAIKEI", {128, 128, 128, 64}, "day sea", "sea cell ends in the water and rock cells below its waves"},
+      {"HAIKEI", {0, 150, 128, 10}, "night water"},
+      {"HAIKEI", {128, 150, 128, 10}, "day water"},
+      {"HAIKEI", {0, 160, 128, 32}, "night rock with grass"},
+      {"HAIKEI", {128, 160, 128, 32}, "day rock with grass"},
+      {"HAIKEI", {0, 192, 128, 64}, "night foreground waves", "drawn at y 449: only its top 31 rows reach the screen, clouds lie below"},
+      {"HAIKEI", {128, 192, 128, 64}, "day foreground waves", "drawn at y 447: only its top 33 rows reach the screen"},
+      {"HAIKEI", {0, 228, 64, 32}, "large day cloud"},
+      {"HAIKEI", {64, 228, 32, 32}, "small day cloud"},
+      {"HAIKEI", {96, 228, 32, 32}, "sun"},
+      {"HAIKEI", {0, 260, 64, 32}, "large night cloud"},
+      {"HAIKEI", {64, 260, 32, 32}, "small night cloud"},
+      {"HAIKEI", {96, 260, 32, 32}, "moon"},
+      {"HAIKEI", {0, 292, 32, 32}, "large star"},
+      {"HAIKEI", {32, 292, 32, 32}, "small star"},
+  });
+}
 
 // ---- a whole battlefield, for the stage-select previews ----
 

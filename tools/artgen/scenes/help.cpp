@@ -1,5 +1,6 @@
 // HELP: the help page of the options (both key layouts, mouse and joystick, how to enter, how
 // to play, the super move), and Brabou: the entry screen.
+#include "catalogue.h"
 #include "picture.h"
 #include "scene_util.h"
 
@@ -174,16 +175,14 @@ void DrawEntry(Canvas& c) {
   }
 }
 
-const bool kPictures = [] {
+}  // namespace
+
+void AddHelp() {
   art::RegisterPicture({"HELP", 640, 480, 4, P::Navy[1], &DrawHelp});
   art::RegisterPicture({"Brabou", 640, 480, 4, kKey, &DrawEntry});
-  return true;
-}();
-
-const bool kCells = art::RegisterCells({
-    {"HELP", {0, 0, 640, 480}, "help page"},
-    {"Brabou", {0, 0, 640, 480}, "entry screen; entry marks land at x 573, rows 224, 288, 352, 416 (fighters 0, 1, 2, 3)"},
-});
-
-}  // namespace
+  art::RegisterCells({
+      {"HELP", {0, 0, 640, 480}, "help page"},
+      {"Brabou", {0, 0, 640, 480}, "entry screen; entry marks land at x 573, rows 224, 288, 352, 416 (fighters 0, 1, 2, 3)"},
+  });
+}
 }  // namespace scenes

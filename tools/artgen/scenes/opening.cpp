@@ -2,6 +2,7 @@
 // of the little jester who walks in and strikes it onto the screen with his mallet.
 #include <cmath>
 
+#include "catalogue.h"
 #include "picture.h"
 #include "scene_util.h"
 
@@ -227,29 +228,26 @@ void DrawLogo(Canvas& c) {
   Logo(c, V);
 }
 
-const bool kPictures = [] {
+}  // namespace
+
+void AddOpening() {
   art::RegisterPicture({"Tamberlyn0", kLW, kLH, 8, P::Black, &DrawLogo<0>});
   art::RegisterPicture({"Tamberlyn1", kLW, kLH, 8, P::White, &DrawLogo<1>});
   art::RegisterPicture({"Tamberlyn2", kLW, kLH, 8, P::Black, &DrawLogo<2>});
   art::RegisterPicture({"Tamberlyn3", kLW, kLH, 8, P::Black, &DrawLogo<3>});
   art::RegisterPicture({"Tamberlyn4", kLW, kLH, 8, P::Black, &DrawLogo<4>});
   art::RegisterPicture({"Tukkomi", 64, 832, 4, kKey, &DrawTukkomi});
-  return true;
-}();
-
-const bool kCells = [] {
-  std::vector<art::Cell> cells;
-  const char* meaning[5] = {"maker logo, final", "maker logo, strike flash", "maker logo, flash fading",
-                            "maker logo, glow", "maker logo, last glow"};
-  for (int i = 0; i < 5; ++i) cells.push_back({"Tamberlyn" + std::to_string(i), {0, 0, kLW, kLH}, meaning[i]});
-  const char* step[13] = {"walk 1",   "walk 2",        "stops",          "turns to the viewer", "blinks",
-                          "grins",    "raises mallet", "takes aim",      "winds up",            "strikes",
-                          "follows through", "stands proud", "waves"};
-  for (int i = 0; i < 13; ++i)
-    cells.push_back({"Tukkomi", {0, 64 * i, 64, 64}, "opening jester cell " + std::to_string(i) + ", " + step[i]});
-  art::RegisterCells(std::move(cells));
-  return true;
-}();
-
-}  // namespace
+  {
+    std::vector<art::Cell> cells;
+    const char* meaning[5] = {"maker logo, final", "maker logo, strike flash", "maker logo, flash fading",
+                              "maker logo, glow", "maker logo, last glow"};
+    for (int i = 0; i < 5; ++i) cells.push_back({"Tamberlyn" + std::to_string(i), {0, 0, kLW, kLH}, meaning[i]});
+    const char* step[13] = {"walk 1",   "walk 2",        "stops",          "turns to the viewer", "blinks",
+                            "grins",    "raises mallet", "takes aim",      "winds up",            "strikes",
+                            "follows through", "stands proud", "waves"};
+    for (int i = 0; i < 13; ++i)
+      cells.push_back({"Tukkomi", {0, 64 * i, 64, 64}, "opening jester cell " + std::to_string(i) + ", " + step[i]});
+    art::RegisterCells(std::move(cells));
+  }
+}
 }  // namespace scenes

@@ -1,5 +1,6 @@
 // The READY strip that sweeps across the screen before a round (two pictures side by side),
 // the now-loading caption and the big digits.
+#include "catalogue.h"
 #include "picture.h"
 #include "scene_util.h"
 
@@ -67,24 +68,21 @@ void DrawNumber(Canvas& c) {
   }
 }
 
-const bool kPictures = [] {
+}  // namespace
+
+void AddReady() {
   art::RegisterPicture({"READY0", 640, 209, 4, kKey, &DrawReady0});
   art::RegisterPicture({"READY1", 260, 209, 4, kKey, &DrawReady1});
   art::RegisterPicture({"Nowloading", 181, 20, 4, P::Black, &DrawNowLoading});
   art::RegisterPicture({"Number", 500, 72, 4, kKey, &DrawNumber});
-  return true;
-}();
-
-const bool kCells = [] {
-  std::vector<art::Cell> cells = {
-      {"READY0", {0, 0, 640, 209}, "READY strip, left part (revealed from its left edge)"},
-      {"READY1", {0, 0, 260, 209}, "READY strip, right part (follows the left part)"},
-      {"Nowloading", {0, 0, 181, 20}, "now-loading caption"},
-  };
-  for (int d = 0; d < 10; ++d) cells.push_back({"Number", {d * 50, 0, 50, 72}, "digit " + std::to_string(d)});
-  art::RegisterCells(std::move(cells));
-  return true;
-}();
-
-}  // namespace
+  {
+    std::vector<art::Cell> cells = {
+        {"READY0", {0, 0, 640, 209}, "READY strip, left part (revealed from its left edge)"},
+        {"READY1", {0, 0, 260, 209}, "READY strip, right part (follows the left part)"},
+        {"Nowloading", {0, 0, 181, 20}, "now-loading caption"},
+    };
+    for (int d = 0; d < 10; ++d) cells.push_back({"Number", {d * 50, 0, 50, 72}, "digit " + std::to_string(d)});
+    art::RegisterCells(std::move(cells));
+  }
+}
 }  // namespace scenes

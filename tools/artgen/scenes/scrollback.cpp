@@ -1,5 +1,6 @@
 // ScrollBack: the backdrop behind every menu page. The menu scrolls it 64 pixels diagonally and
 // jumps back, so the whole picture repeats every 64 pixels in x and y.
+#include "catalogue.h"
 #include "picture.h"
 #include "scene_util.h"
 
@@ -39,13 +40,15 @@ void Draw(art::Canvas& c) {
     for (int x = 0; x < c.w; ++x) c.px[size_t(y) * c.w + x] = Tile(x % 64, y % 64);
 }
 
-const bool kPicture = art::RegisterPicture({"ScrollBack", 704, 544, 4, P::Navy[1], &Draw});
-const bool kCells = art::RegisterCells({
-    {"ScrollBack", {0, 0, 640, 480}, "menu backdrop window, scrolled diagonally from (64, 64) to (0, 0)",
-     "one 640x480 window slides over the whole picture"},
-    {"ScrollBack", {64, 64, 640, 480}, "menu backdrop window at its start offset (64, 64)",
-     "one 640x480 window slides over the whole picture"},
-});
-
 }  // namespace
+
+void AddScrollBack() {
+  art::RegisterPicture({"ScrollBack", 704, 544, 4, P::Navy[1], &Draw});
+  art::RegisterCells({
+      {"ScrollBack", {0, 0, 640, 480}, "menu backdrop window, scrolled diagonally from (64, 64) to (0, 0)",
+       "one 640x480 window slides over the whole picture"},
+      {"ScrollBack", {64, 64, 640, 480}, "menu backdrop window at its start offset (64, 64)",
+       "one 640x480 window slides over the whole picture"},
+  });
+}
 }  // namespace scenes

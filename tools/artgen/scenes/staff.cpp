@@ -2,6 +2,7 @@
 // the frame laid over it, transparent where the credits show, fading them in and out.
 #include <cmath>
 
+#include "catalogue.h"
 #include "picture.h"
 #include "scene_util.h"
 
@@ -138,23 +139,20 @@ void DrawStaffBack(Canvas& c) {
   c.Set(0, 0, P::Black);
 }
 
-const bool kPictures = [] {
+}  // namespace
+
+void AddStaff() {
   art::RegisterPicture({"STAFF", 436, 1612, 8, P::Black, &DrawStaff});
   art::RegisterPicture({"STAFF_BACK", 640, 480, 1, P::Black, &DrawStaffBack});
-  return true;
-}();
-
-const bool kCells = [] {
-  std::vector<art::Cell> cells;
-  for (const Piece& p : Pieces())
-    cells.push_back({"STAFF", {0, p.y, p.w, p.h}, p.meaning, "credit pieces share a few blank rows at their ends"});
-  // Piece 13 reads the tools crew 14 pixels wider than piece 3 does.
-  cells.push_back({"STAFF", {0, 194, 300, 95}, "name: the tools and build crew, wide copy (piece 13)",
-                   "credit pieces share a few blank rows at their ends"});
-  cells.push_back({"STAFF_BACK", {0, 0, 640, 480}, "staff roll frame, transparent where the credits show"});
-  art::RegisterCells(std::move(cells));
-  return true;
-}();
-
-}  // namespace
+  {
+    std::vector<art::Cell> cells;
+    for (const Piece& p : Pieces())
+      cells.push_back({"STAFF", {0, p.y, p.w, p.h}, p.meaning, "credit pieces share a few blank rows at their ends"});
+    // Piece 13 reads the tools crew 14 pixels wider than piece 3 does.
+    cells.push_back({"STAFF", {0, 194, 300, 95}, "name: the tools and build crew, wide copy (piece 13)",
+                     "credit pieces share a few blank rows at their ends"});
+    cells.push_back({"STAFF_BACK", {0, 0, 640, 480}, "staff roll frame, transparent where the credits show"});
+    art::RegisterCells(std::move(cells));
+  }
+}
 }  // namespace scenes

@@ -1,6 +1,7 @@
 // The stage-select page (six previews in the 3x2 grid of the stage cursor) and the cursor frame.
 #include <array>
 
+#include "catalogue.h"
 #include "haikei.h"
 #include "picture.h"
 #include "scene_util.h"
@@ -113,16 +114,14 @@ void DrawCursorFrame(Canvas& c) {
   c.Set(0, 0, kKey);
 }
 
-const bool kPictures = [] {
+}  // namespace
+
+void AddStageSelect() {
   art::RegisterPicture({"StageSelect", 640, 480, 4, kKey, &DrawStageSelect});
   art::RegisterPicture({"StageCRS", 220, 170, 4, kKey, &DrawCursorFrame});
-  return true;
-}();
-
-const bool kCells = art::RegisterCells({
-    {"StageSelect", {0, 0, 640, 480}, "stage-select page: previews of battlefields 0, 1, 5, 3, 4 and random"},
-    {"StageCRS", {0, 0, 220, 170}, "stage cursor frame, transparent inside"},
-});
-
-}  // namespace
+  art::RegisterCells({
+      {"StageSelect", {0, 0, 640, 480}, "stage-select page: previews of battlefields 0, 1, 5, 3, 4 and random"},
+      {"StageCRS", {0, 0, 220, 170}, "stage cursor frame, transparent inside"},
+  });
+}
 }  // namespace scenes

@@ -2,6 +2,7 @@
 // cursor, the player-count panel and the mode-choice panel.
 #include <cmath>
 
+#include "catalogue.h"
 #include "picture.h"
 #include "scene_util.h"
 
@@ -149,7 +150,9 @@ void DrawModeChoice(Canvas& c) {
   Hint(c, 210, 176);
 }
 
-const bool kPictures = [] {
+}  // namespace
+
+void AddTitle() {
   art::RegisterPicture({"TitleBMP0", 640, 480, 4, kKey, &DrawBackdrop});
   art::RegisterPicture({"TitleBMP1", 560, 291, 4, kKey, &DrawLogoFrame<1>});
   art::RegisterPicture({"TitleBMP2", 560, 291, 4, kKey, &DrawLogoFrame<2>});
@@ -159,20 +162,16 @@ const bool kPictures = [] {
   art::RegisterPicture({"TitleBMP6", 32, 32, 4, kKey, &DrawCursor});
   art::RegisterPicture({"TitleBMP7", 309, 200, 4, kKey, &DrawPlayerCount});
   art::RegisterPicture({"VS_Coin", 456, 200, 4, kKey, &DrawModeChoice});
-  return true;
-}();
-
-const bool kCells = art::RegisterCells({
-    {"TitleBMP0", {0, 0, 640, 480}, "title backdrop with the main menu (rows 310, 363, 413)"},
-    {"TitleBMP1", {0, 0, 560, 291}, "logo frame 1"},
-    {"TitleBMP2", {0, 0, 560, 291}, "logo frame 2"},
-    {"TitleBMP3", {0, 0, 560, 291}, "logo frame 3"},
-    {"TitleBMP4", {0, 0, 560, 291}, "logo frame 4"},
-    {"TitleBMP5", {0, 0, 560, 291}, "logo frame 5"},
-    {"TitleBMP6", {0, 0, 32, 32}, "menu cursor"},
-    {"TitleBMP7", {0, 0, 309, 195}, "player-count panel (2, 3, 4 players at panel rows 55, 108, 158)"},
-    {"VS_Coin", {0, 0, 420, 195}, "mode-choice panel (versus at panel row 60, coin battle at 113)"},
-});
-
-}  // namespace
+  art::RegisterCells({
+      {"TitleBMP0", {0, 0, 640, 480}, "title backdrop with the main menu (rows 310, 363, 413)"},
+      {"TitleBMP1", {0, 0, 560, 291}, "logo frame 1"},
+      {"TitleBMP2", {0, 0, 560, 291}, "logo frame 2"},
+      {"TitleBMP3", {0, 0, 560, 291}, "logo frame 3"},
+      {"TitleBMP4", {0, 0, 560, 291}, "logo frame 4"},
+      {"TitleBMP5", {0, 0, 560, 291}, "logo frame 5"},
+      {"TitleBMP6", {0, 0, 32, 32}, "menu cursor"},
+      {"TitleBMP7", {0, 0, 309, 195}, "player-count panel (2, 3, 4 players at panel rows 55, 108, 158)"},
+      {"VS_Coin", {0, 0, 420, 195}, "mode-choice panel (versus at panel row 60, coin battle at 113)"},
+  });
+}
 }  // namespace scenes
