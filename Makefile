@@ -1,40 +1,69 @@
-# Front door: `make play` and `make test`. Both install missing packages, configure and build.
+# Front door: `make play` and `make test`. Both install missing packages, configure when needed
+# and build.
 SANITIZE ?= 0
 WERROR ?= $(if $(CI),1,0)
 JOBS ?= $(shell nproc)
+# Extra cmake arguments for the configure step, e.g. CMAKE_ARGS=-DCMAKE_CXX_COMPILER=clang++.
+CMAKE_ARGS ?=
 
 ifeq ($(SANITIZE),1)
 BUILD ?= build-asan
-CMAKE_FLAGS += -DAEROTUSSLE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-TEST_ENV = ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+BUILD_TYPE = Debug
 else
 BUILD ?= build
-CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo
+BUILD_TYPE = RelWithDebInfo
 endif
-ifeq ($(WERROR),1)
-CMAKE_FLAGS += -DAEROTUSSLE_WERROR=ON
+
+# TESTS: whether $(BUILD) builds the tests and benchmarks. Every goal but `play` needs them.
+# `make play` alone needs only the game: in a new build directory it leaves them out (so only
+# the runtime packages are needed), and where the directory already builds them it keeps them.
+# One directory then serves both goals: `make play` after `make test` neither reconfigures nor
+# rebuilds, and `make test` after `make play` adds the tests to the objects already built.
+CACHED_TESTS := $(shell sed -n 's/^AEROTUSSLE_TESTS:BOOL=//p' $(BUILD)/CMakeCache.txt 2>/dev/null)
+ifeq ($(filter-out play clean,$(or $(MAKECMDGOALS),all)),)
+TESTS = $(if $(filter ON,$(CACHED_TESTS)),ON,OFF)
+else
+TESTS = ON
 endif
+
+CONFIG = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DAEROTUSSLE_TESTS=$(TESTS) \
+  -DAEROTUSSLE_SANITIZE=$(if $(filter 1,$(SANITIZE)),ON,OFF) \
+  -DAEROTUSSLE_WERROR=$(if $(filter 1,$(WERROR)),ON,OFF) $(CMAKE_ARGS)
+# The arguments of the last successful configure step.
+STAMP = $(BUILD)/.configured-with
 
 .PHONY: all deps configure build play test bench clean
 all: build
 
 deps:
-	@bash scripts/ensure-deps.sh
+	@bash scripts/ensure-deps.sh $(if $(filter ON,$(TESTS)),test,play)
 
+# Configures only when the directory has no cache or was configured with other arguments;
+# after that `cmake --build` re-runs cmake by itself when a CMakeLists.txt changes.
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
+	@if [ ! -f $(BUILD)/CMakeCache.txt ] || [ "$$(cat $(STAMP) 2>/dev/null)" != '$(CONFIG)' ]; then \
+	  echo "Configuring $(BUILD): $(CONFIG)"; \
+	  mkdir -p $(BUILD) && rm -f $(STAMP); \
+	  if cmake -S . -B $(BUILD) $(CONFIG) >$(BUILD)/configure.log 2>&1; then \
+	    echo '$(CONFIG)' >$(STAMP); \
+	  else \
+	    cat $(BUILD)/configure.log; echo "Configuring $(BUILD) failed (log: $(BUILD)/configure.log)"; \
+	    exit 1; \
+	  fi; \
+	fi
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+play: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target aerotussle
 	./$(BUILD)/bin/aerotussle $(ARGS)
 
 test: build
-	$(TEST_ENV) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf build build-asan
+	rm -rf $(BUILD)

@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those that are missing.
+# Installs the Debian packages a build needs, only those that are missing.
+# usage: ensure-deps.sh play|test
+#   play: building and running the game
+#   test: that, plus the tests, benchmarks, fuzz targets and tree checks
 set -euo pipefail
-pkgs=(cmake ninja-build g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev)
+play=(g++ cmake ninja-build make pkg-config libsdl2-dev libpng-dev zlib1g-dev)
+test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format python3)
+case "${1:-}" in
+  play) pkgs=("${play[@]}") ;;
+  test) pkgs=("${play[@]}" "${test[@]}") ;;
+  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${pkgs[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -13,4 +22,5 @@ sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+# sudo drops the caller's environment, so the variable goes through env.
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
