@@ -5,6 +5,8 @@ Every quoted include in a file under game/<folder>/ is resolved the way the comp
 (the including file's directory, then game/, then the repository root). An include that lands
 in another folder of game/ is an edge between the two folders. Files at the root of game/
 belong to no folder. Exit 1 and print every cycle when there is one; --counts prints the edges.
+With --floors FILE it also holds every include to the floor order written in FILE, one line per
+folder: "- `shell` may include: match, coin, ..." (a folder without a line may include nothing).
 """
 import argparse
 import re
@@ -47,6 +49,17 @@ def edges_of(game):
     return edges
 
 
+FLOOR = re.compile(r"^- `([\w-]+)` may include: (.*)$", re.MULTILINE)
+
+
+def floors_of(text):
+    """{folder: set of folders it may include} from the floor lines of a document."""
+    allowed = {}
+    for folder, rest in FLOOR.findall(text):
+        allowed[folder] = {name.strip(" `.") for name in rest.split(",")} - {"nothing of the game"}
+    return allowed
+
+
 def cycles_of(edges):
     """Every elementary cycle, each listed once, starting from its smallest folder."""
     succ = {}
@@ -71,6 +84,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("game", nargs="?", type=Path, default=default_game,
                         help="the game folder (default: %(default)s)")
+    parser.add_argument("--floors", type=Path,
+                        help="a document whose floor lines say what each folder may include")
     parser.add_argument("--counts", action="store_true",
                         help="print the number of includes between each pair of folders")
     args = parser.parse_args()
@@ -84,6 +99,17 @@ def main():
         for (src, dst), n in sorted(edges.items()):
             print(f"{src} -> {dst}: {n}")
 
+    failed = False
+    if args.floors:
+        allowed = floors_of(args.floors.read_text(errors="replace"))
+        if not allowed:
+            print(f"{args.floors}: no floor lines", file=sys.stderr)
+            return 2
+        for (src, dst), n in sorted(edges.items()):
+            if dst not in allowed.get(src, set()):
+                print(f"{src} includes {dst} ({n}), which its floor line does not allow")
+                failed = True
+
     cycles = cycles_of(edges)
     for cycle in cycles:
         steps = " -> ".join(f"{dst} ({edges[(src, dst)]})" for src, dst in zip(cycle, cycle[1:]))
@@ -91,6 +117,7 @@ def main():
     folders = sorted({f for pair in edges for f in pair})
     if cycles:
         print(f"{len(cycles)} include cycle(s) between the folders of {game}")
+    if cycles or failed:
         return 1
     print(f"no include cycles: {len(folders)} folders of {game}, {len(edges)} folder edges, "
           f"{sum(edges.values())} includes")
