@@ -1,10 +1,17 @@
 // Stomps, hits and fighters pushing each other apart.
+#include "GameHarness.h"
+
+#include "fighters/FighterRecord.h"
+#include "fighters/Fighters.h"
+#include "common/MatchState.h"
+#include "common/SettingsState.h"
 #include "shell/Modules.h"
-#include "Fixture.h"
 
 using namespace PlayerModule;
 using namespace Main_Module;
-using fighter_test::Fighters;
+using Fighters = game_test::GameHarness;
+using game_test::Place;
+using game_test::TwoFighters;
 
 TEST_F(Fighters, StompPopsABalloonBlinksAndRebounds) {
     TwoFighters();

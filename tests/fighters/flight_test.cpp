@@ -1,11 +1,18 @@
 // Flapping, gravity, steering, friction, the move and the death fall.
+#include <vector>
+
+#include "GameHarness.h"
+#include "fighters/FighterRecord.h"
+#include "fighters/Fighters.h"
+#include "common/MatchState.h"
+#include "common/SettingsState.h"
 #include "shell/Modules.h"
-#include "Fixture.h"
 
 using namespace PlayerModule;
 using namespace Main_Module;
-using fighter_test::Fighters;
-using fighter_test::SoundCount;
+using Fighters = game_test::GameHarness;
+using game_test::Place;
+using game_test::SoundCount;
 
 TEST_F(Fighters, FlapLiftAndGravityStopAtTheirLimits) {
     Balloons[0] = 2;

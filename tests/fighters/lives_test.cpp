@@ -1,12 +1,18 @@
 // Lives, the match set-up and the gauge and super trigger of the per-frame update.
-#include "Fixture.h"
+#include "GameHarness.h"
 
+#include "fighters/FighterRecord.h"
+#include "fighters/Fighters.h"
+#include "common/MatchState.h"
+#include "common/SettingsState.h"
+#include "common/SoundBank.h"
+#include "shell/Modules.h"
 #include "shell/PrepareFighters.h"
 
 using namespace PlayerModule;
 using namespace Main_Module;
-using fighter_test::Fighters;
-using fighter_test::SoundCount;
+using Fighters = game_test::GameHarness;
+using game_test::SoundCount;
 
 TEST_F(Fighters, PrepareFightersGivesStockAndStartPlaces) {
     StockSetting = 3;
@@ -47,7 +53,7 @@ TEST_F(Fighters, LoseLifeCountsStockDownToOut) {
     StockSetting = 3;
     PlayerCountIdx = 1;
     Main2::PrepareFighters();
-    fighter_test::Sounds().clear();
+    game_test::Sounds().clear();
     Gauge[0] = 42;
     CoinsHeld[0] = 3;
     for (int lost = 1; lost <= 2; ++lost) {

@@ -1,11 +1,17 @@
 // The solid shapes of the battlefields.
+#include "GameHarness.h"
+
+#include "fighters/FighterRecord.h"
+#include "fighters/Fighters.h"
+#include "common/MatchState.h"
+#include "common/SettingsState.h"
 #include "shell/Modules.h"
-#include "Fixture.h"
 
 using namespace PlayerModule;
 using namespace Main_Module;
-using fighter_test::Fighters;
-using fighter_test::SoundCount;
+using Fighters = game_test::GameHarness;
+using game_test::Place;
+using game_test::SoundCount;
 
 namespace {
 struct After {
@@ -115,7 +121,7 @@ TEST_F(Fighters, FallingOutLosesALifeWithSoundZero) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stage " << c.stage << " y " << c.y);
         Main2::ResetAllModules();
-        fighter_test::Sounds().clear();
+        game_test::Sounds().clear();
         StageNumber = static_cast<uint8_t>(c.stage);
         Stock[0] = 3;
         Balloons[0] = 2;

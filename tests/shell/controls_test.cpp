@@ -1,7 +1,7 @@
 #include <vector>
 
+#include "GameHarness.h"
 #include "shell/Modules.h"
-#include "Harness.h"
 #include "fighters/FighterRecord.h"
 #include "common/MenuState.h"
 #include "shell/Controls.h"
@@ -10,12 +10,12 @@
 
 using namespace Main_Module;
 using namespace PlayerModule;
-using shell_test::Command;
-using shell_test::SoundCount;
+using game_test::Command;
+using game_test::SoundCount;
 
 namespace {
 
-class Controls : public shell_test::Game {
+class Controls : public game_test::GameHarness {
 protected:
     void MouseAt(int x, int y) { Command("mousemove " + std::to_string(x) + " " + std::to_string(y)); }
     static std::vector<int> Directions(int slot) {

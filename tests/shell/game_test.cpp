@@ -6,44 +6,35 @@
 #include <fstream>
 #include <sstream>
 
+#include "GameHarness.h"
+#include "lumablit.h"
 #include "shell/Modules.h"
-#include "Harness.h"
 #include "shell/BattleFiled.h"
 #include "common/ProgramDir.h"
 #include "common/SettingsState.h"
 
 namespace fs = std::filesystem;
-using shell_test::SoundCount;
+using game_test::SoundCount;
 
 namespace {
 
-class WholeGame : public ::testing::Test {
+class WholeGame : public game_test::GameHarness {
 protected:
     void SetUp() override {
         char tmpl[] = "/tmp/aerotussle-game-XXXXXX";
         dir_ = mkdtemp(tmpl);
         Main2::SetProgramDirectory(dir_);
-        Main2::ResetAllModules();
-        shell_test::SoundLog().clear();
-        Main_Module::SoundWatcher = [](char op, int slot) { shell_test::SoundLog().push_back({op, slot}); };
+        GameHarness::SetUp();
     }
     void TearDown() override {
-        Main_Module::SoundWatcher = nullptr;
-        PlatformSetStopHandler(nullptr);
-        ddQuit();
-        ddSetHost(nullptr);
-        PlatformClose();
+        GameHarness::TearDown();
         Main2::SetProgramDirectory("");
         fs::remove_all(dir_);
     }
     // Runs the game to its end under the script; false if the run was stopped instead.
     bool Play(const std::string& script) {
-        PlatformOptions options;
-        options.headless = true;
-        options.scriptText = script;
-        options.frameLimit = 5000;
-        EXPECT_TRUE(PlatformOpen(options));
-        shell_test::WireDisplay();
+        game_test::RestartPlatform({.script = script, .frameLimit = 5000});
+        game_test::WireDisplay();
         PlatformSetStateSource([] { return Main2::DumpAllState(); });
         struct Stopped {};
         PlatformSetStopHandler([](int) { throw Stopped{}; });

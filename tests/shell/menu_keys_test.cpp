@@ -1,25 +1,27 @@
 #include <initializer_list>
 #include <vector>
 
+#include "GameHarness.h"
 #include "shell/Modules.h"
-#include "Harness.h"
 #include "fighters/FighterRecord.h"
+#include "common/ControlsState.h"
 #include "common/MenuState.h"
 #include "shell/OptionMarkers.h"
+#include "shell/Controls.h"
 #include "shell/MenuKeys.h"
 #include "common/SettingsState.h"
 
 using namespace Main_Module;
 using namespace PlayerModule;
-using shell_test::Command;
-using shell_test::SoundCount;
+using game_test::Command;
+using game_test::SoundCount;
 
 namespace {
 
 constexpr int kUp = 38, kDown = 40, kLeft = 37, kRight = 39, kEnter = 13, kEsc = 27;
 constexpr int kA = 191, kB = 226;  // fighter 0's buttons, first layout
 
-class MenuKeys : public shell_test::Game {
+class MenuKeys : public game_test::GameHarness {
 protected:
     void Press(std::initializer_list<int> keys) {
         for (int k : keys) Main2::Form_KeyDown(static_cast<int16_t>(k), 0);
@@ -93,7 +95,7 @@ TEST_F(MenuKeys, MenuWalk) {
         MenuPage = static_cast<uint8_t>(c.page);
         MenuCursorY = static_cast<int16_t>(c.cursorY);
         OptionItem = static_cast<uint8_t>(c.item);
-        shell_test::SoundLog().clear();
+        game_test::Sounds().clear();
         for (int k : c.keys) Main2::Form_KeyDown(static_cast<int16_t>(k), 0);
         ExpectPage(c.expect);
         EXPECT_EQ(SoundCount('p', 1), c.menuSounds);
@@ -172,7 +174,7 @@ TEST_F(MenuKeys, OptionValuesStepAlongTheirLaddersAndMoveTheMarkers) {
         StockSetting = static_cast<uint8_t>(c.stock);
         GaugeRateSetting = c.gauge;
         FrameDelay = static_cast<uint8_t>(c.delay);
-        shell_test::SoundLog().clear();
+        game_test::Sounds().clear();
         Press({c.key});
         EXPECT_EQ(StockSetting, c.wantStock);
         EXPECT_EQ(GaugeRateSetting, c.wantGauge);
@@ -181,7 +183,7 @@ TEST_F(MenuKeys, OptionValuesStepAlongTheirLaddersAndMoveTheMarkers) {
         const uint8_t w[] = {StockMarkerW, GaugeMarkerW, SpeedMarkerW};
         EXPECT_EQ(x[c.item], c.markerX);
         EXPECT_EQ(w[c.item], c.markerW);
-        EXPECT_TRUE(shell_test::SoundLog().empty()) << "only the music item touches the music";
+        EXPECT_TRUE(game_test::Sounds().empty()) << "only the music item touches the music";
     }
 }
 
@@ -239,17 +241,14 @@ TEST_F(MenuKeys, EntryCodesLastMatchWins) {
         SCOPED_TRACE(c.name);
         Main2::ResetAllModules();
         SetKeyLayout();
-        PlatformClose();
-        PlatformOptions options;
-        options.headless = true;
-        ASSERT_TRUE(PlatformOpen(options));  // every key up
+        ASSERT_NO_FATAL_FAILURE(game_test::RestartPlatform());  // every key up
         BattleMode = True;
         MenuPage = 7;
         PlayerCountIdx = 1;
         EntryOn = True;
         Character[c.fighter] = 99;
         for (int k : c.held) Command("keydown " + std::to_string(k));
-        shell_test::SoundLog().clear();
+        game_test::Sounds().clear();
         Press({c.held.back()});
         EXPECT_EQ(Character[c.fighter], c.character);
         EXPECT_EQ(Entered[c.fighter], True);
