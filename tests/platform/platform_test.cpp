@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "common/SuperModule.h"
 
 namespace {
 
@@ -171,16 +170,14 @@ TEST_F(Headless, TimerTicksAtMostOncePerDoEventsAndNeverPilesUp) {
 TEST_F(Headless, VirtualClockMovesOnlyByWaits) {
     Open("");
     const uint32_t t0 = GetTickCount();
-    SUPER_MODULE::WaitMs(0);
-    SUPER_MODULE::WaitMs(-5);
+    PlatformWait(0);
     EXPECT_EQ(GetTickCount(), t0);
-    SUPER_MODULE::WaitMs(50);
-    EXPECT_GE(GetTickCount() - t0, 50u);
-    EXPECT_LT(GetTickCount() - t0, 60u);
+    PlatformWait(50);
+    EXPECT_EQ(GetTickCount() - t0, 50u);
 
-    // Across the 32-bit wrap the wait still lasts its length.
+    // The clock wraps at 32 bits.
     PlatformHeadlessSetClock(0xFFFFFFF0u);
-    SUPER_MODULE::WaitMs(50);
+    PlatformWait(50);
     EXPECT_EQ(GetTickCount(), 0x22u);
 
     PlatformHeadlessSetClock(125000);
@@ -198,9 +195,9 @@ TEST_F(Headless, ClockReadInALoopWithoutWaitingStillMoves) {
 TEST_F(Headless, CursorCountAsWindowsCountsIt) {
     Open("");
     EXPECT_EQ(ShowCursor(false), -1);
-    SUPER_MODULE::HideCursor(True);
+    EXPECT_EQ(ShowCursor(false), -2);
     EXPECT_EQ(ShowCursor(true), -1);
-    SUPER_MODULE::HideCursor(False);
+    EXPECT_EQ(ShowCursor(true), 0);
     EXPECT_EQ(ShowCursor(true), 1);
 }
 
@@ -270,7 +267,7 @@ TEST_F(Headless, AStopTheGameSwallowsComesBackAtTheNextCall) {
         DoEvents();
     } catch (...) {  // a guard in the game
     }
-    EXPECT_THROW(SUPER_MODULE::WaitMs(16), RunStopped);
+    EXPECT_THROW(PlatformWait(16), RunStopped);
     EXPECT_THROW(GetAsyncKeyState(27), RunStopped);
 }
 
@@ -380,7 +377,7 @@ TEST_F(Headless, BadScriptFailsToOpen) {
 TEST(PlatformUnopened, GameCodeWithoutPlatformOpenGetsAQuietHeadlessClock) {
     PlatformClose();
     const uint32_t t0 = GetTickCount();
-    SUPER_MODULE::WaitMs(20);
+    PlatformWait(20);
     EXPECT_EQ(GetTickCount() - t0, 20u);
     EXPECT_EQ(GetAsyncKeyState(37), 0);
     DoEvents();
