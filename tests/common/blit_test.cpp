@@ -161,14 +161,17 @@ TEST_F(Blit, WipeBandEdgesRoundHalfToEven) {
     g_onPresent = nullptr;
     ASSERT_EQ(frames.size(), 55u);
     struct Case {
-        int frame;       // 1-based
-        int top, left;   // first row / column left uncovered
-        int bottom, right;  // first row / column of the bottom and right bands
+        int frame = 0;               // 1-based
+        int top = 0, left = 0;       // first row / column left uncovered
+        int bottom = 0, right = 0;   // first row / column of the bottom and right bands
     };
     const Case cases[] = {
-        {1, 9, 12, 471, 628},    // 8.75, 11.67, 471.25, 628.33
-        {2, 18, 23, 462, 617},   // 17.5 -> 18, 23.33, 462.5 -> 462, 616.67
-        {6, 52, 70, 428, 570},   // 52.5 -> 52, 70, 427.5 -> 428, 570
+        // 8.75, 11.67, 471.25, 628.33
+        {.frame = 1, .top = 9, .left = 12, .bottom = 471, .right = 628},
+        // 17.5 -> 18, 23.33, 462.5 -> 462, 616.67
+        {.frame = 2, .top = 18, .left = 23, .bottom = 462, .right = 617},
+        // 52.5 -> 52, 70, 427.5 -> 428, 570
+        {.frame = 6, .top = 52, .left = 70, .bottom = 428, .right = 570},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame);

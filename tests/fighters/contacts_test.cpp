@@ -87,19 +87,19 @@ TEST_F(Fighters, SameCellIsNoStompOnlyAPush) {
 
 TEST_F(Fighters, StompBoxEdges) {
     struct Case {
-        double ax;
-        int ay;
-        double bx;
-        int by;
-        bool stomp;
+        double ax = 0;
+        int ay = 0;
+        double bx = 100;
+        int by = 250;
+        bool stomp = false;
     };
     const Case cases[] = {
-        {132, 190, 100, 250, true},   // x at +32 and feet at the top of the balloons
-        {133, 190, 100, 250, false},  // one pixel too far right
-        {68, 200, 100, 250, true},    // x at -32
-        {100, 189, 100, 250, false},  // feet above the balloons
-        {100, 226, 100, 250, true},   // lowest stomp: 226 + 53 = 279
-        {100, 227, 100, 250, false},
+        {.ax = 132, .ay = 190, .stomp = true},   // x at +32 and feet at the top of the balloons
+        {.ax = 133, .ay = 190, .stomp = false},  // one pixel too far right
+        {.ax = 68, .ay = 200, .stomp = true},    // x at -32
+        {.ax = 100, .ay = 189, .stomp = false},  // feet above the balloons
+        {.ax = 100, .ay = 226, .stomp = true},   // lowest stomp: 226 + 53 = 279
+        {.ax = 100, .ay = 227, .stomp = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ax << "," << c.ay);

@@ -18,7 +18,7 @@ using game_test::StartMatch;
 namespace {
 class Match : public game_test::GameHarness {};
 
-constexpr int kFighter1Left = 65;  // A, in the first key layout
+constexpr int kFighter1Left = 'A';  // in the first key layout
 // Frames presented before the first one of the round's play.
 int IntroFrames() {
     int n = 0;
@@ -28,7 +28,7 @@ int IntroFrames() {
 }  // namespace
 
 TEST_F(Match, IntroScrollsFor45FramesThenAWhiteFrameWithSound4Once) {
-    StartMatch({.script = KeyDownAt(60, 27)});
+    StartMatch({.script = KeyDownAt(60, vk::Esc)});
     RunMatch();
     const auto& f = Frames();
     ASSERT_GE(f.size(), 47u);
@@ -48,7 +48,7 @@ TEST_F(Match, IntroScrollsFor45FramesThenAWhiteFrameWithSound4Once) {
 }
 
 TEST_F(Match, EscDuringTheIntroIsForgotten) {
-    StartMatch({.script = KeyDownAt(10, 27) + KeyUpAt(11, 27) + KeyDownAt(80, 27)});
+    StartMatch({.script = KeyDownAt(10, vk::Esc) + KeyUpAt(11, vk::Esc) + KeyDownAt(80, vk::Esc)});
     RunMatch();
     EXPECT_GE(Frames().size(), 80u);  // play went on until the second Esc
 }
@@ -104,7 +104,7 @@ TEST_F(Match, LastFightersOutTogetherIsADraw) {
 TEST_F(Match, FightersFallingIntoThePitInTheSameFrameDraw) {
     // Fighter 1 walks left from frame 50, fighter 0 right from frame 53: both drop into the
     // pit and leave the field in one frame.
-    constexpr int kFighter0Right = 39;
+    constexpr int kFighter0Right = vk::Right;
     StartMatch({.script = KeyDownAt(50, kFighter1Left) + KeyDownAt(53, kFighter0Right)});
     Wins[0] = 3;
     Wins[1] = 1;
@@ -141,7 +141,7 @@ TEST_F(Match, RoundGoesOnWhileAFallRunsOrTwoFightersAreLeft) {
 }
 
 TEST_F(Match, EscInMidRoundLeavesWinsAlone) {
-    StartMatch({.script = KeyDownAt(70, 27)});
+    StartMatch({.script = KeyDownAt(70, vk::Esc)});
     Wins[0] = 4;
     Wins[1] = 7;
     RunMatch();
@@ -155,8 +155,8 @@ TEST_F(Match, EscInMidRoundLeavesWinsAlone) {
 }
 
 TEST_F(Match, PauseHoldsTheFightersAndKeepsPresenting) {
-    StartMatch({.script = KeyDownAt(50, kFighter1Left) + KeyDownAt(55, 19) + KeyUpAt(56, 19) +
-                             KeyDownAt(90, 19) + KeyUpAt(91, 19) + KeyDownAt(100, 27)});
+    StartMatch({.script = KeyDownAt(50, kFighter1Left) + KeyDownAt(55, vk::Pause) + KeyUpAt(56, vk::Pause) +
+                             KeyDownAt(90, vk::Pause) + KeyUpAt(91, vk::Pause) + KeyDownAt(100, vk::Esc)});
     RunMatch();
     const auto& f = Frames();
     ASSERT_GE(f.size(), 100u);

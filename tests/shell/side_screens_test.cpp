@@ -10,6 +10,8 @@
 
 using namespace Main_Module;
 using game_test::Command;
+using game_test::KeyCommand;
+using game_test::KeyDownAt;
 using game_test::SoundCount;
 
 namespace {
@@ -59,14 +61,14 @@ TEST_F(SideScreens, OpeningLastsEightyFramesPlusItsTwoPauses) {
 }
 
 TEST_F(SideScreens, CtrlSkipsTheOpening) {
-    Restart("0 keydown 17\n");
-    Command("keydown 17");
+    Restart(KeyDownAt(0, vk::Ctrl));
+    Command(KeyCommand("keydown", vk::Ctrl));
     Run run = Measure([] { Main2::Opening(); });
     EXPECT_EQ(run.frames, 0);
     EXPECT_EQ(Main2::SurfTukkomi, 0);
 
     // Pressed on frame 30: frame 30 is not drawn, and the pictures are still given back.
-    Restart("30 keydown 17\n");
+    Restart(KeyDownAt(30, vk::Ctrl));
     FrameDelay = 0;
     run = Measure([] { Main2::Opening(); });
     EXPECT_EQ(run.frames, 30);
@@ -76,21 +78,22 @@ TEST_F(SideScreens, CtrlSkipsTheOpening) {
 
 TEST_F(SideScreens, StaffRollFrameCountsAndMusic) {
     struct Case {
-        bool ctrl;
-        Flag music;
-        long frames;
-        uint32_t minMs, maxMs;
+        bool ctrl = false;
+        Flag music = False;
+        long frames = 0;
+        uint32_t minMs = 0, maxMs = 0;
     };
     const Case cases[] = {
-        {false, True, 1126, 1126u * 50, 1126u * 50 + 100},
-        {true, False, 563, 0, 100},  // Ctrl: twice as fast and no waits
+        {.ctrl = false, .music = True, .frames = 1126, .minMs = 1126u * 50, .maxMs = 1126u * 50 + 100},
+        // Ctrl: twice as fast and no waits
+        {.ctrl = true, .music = False, .frames = 563, .minMs = 0, .maxMs = 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ctrl);
         Restart("");
         FrameDelay = 50;
         MusicOn = c.music;
-        if (c.ctrl) Command("keydown 17");
+        if (c.ctrl) Command(KeyCommand("keydown", vk::Ctrl));
         game_test::Sounds().clear();
         Run run = Measure([] { Main2::StaffRoll(); });
         EXPECT_EQ(run.frames, c.frames);
