@@ -1,11 +1,14 @@
 #include "GameHarness.h"
 
+#include <cstdio>
+
 #include "common/MatchState.h"
 #include "common/MenuState.h"
 #include "common/SettingsState.h"
 #include "common/SoundBank.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
+#include "fighters/ScreenEffects.h"
 #include "lumablit.h"
 #include "pictures/Pictures.h"
 #include "shell/BattleFiled.h"
@@ -169,6 +172,27 @@ void Place(int slot, double x, int y, double vx, float vy) {
     PosY[slot] = static_cast<int16_t>(y);
     VelX[slot] = vx;
     VelY[slot] = vy;
+}
+
+std::vector<std::string>& ScreenEffectsSeen() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+void RecordScreenEffects() {
+    ScreenEffectsSeen().clear();
+    PlayerModule::ScreenEffects = {
+        .FlashFrame =
+            [](int32_t rgb) {
+                char text[16];
+                std::snprintf(text, sizeof text, "flash %06X", static_cast<unsigned>(rgb));
+                ScreenEffectsSeen().push_back(text);
+            },
+        .HyperSequence = [](int s) { ScreenEffectsSeen().push_back("hyper " + std::to_string(s)); },
+        .SichiseiSequence = [](int s) { ScreenEffectsSeen().push_back("sichisei " + std::to_string(s)); },
+        .KamikazeSequence = [] { ScreenEffectsSeen().push_back("kamikaze"); },
+        .TendonSequence = [](int s) { ScreenEffectsSeen().push_back("tendon " + std::to_string(s)); },
+    };
 }
 
 }  // namespace game_test

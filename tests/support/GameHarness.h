@@ -86,6 +86,10 @@ void StartMatch(const MatchStart& match);
 void TwoFighters();
 // Fighter slot at (x, y) with the given speeds.
 void Place(int slot, double x, int y, double vx = 0, float vy = 0);
+// Puts recorders in the fighters' screen-effect table (ResetAllModules puts the real routines
+// back); the calls read "flash 0000FF", "hyper 1", "sichisei 0", "kamikaze", "tendon 2".
+void RecordScreenEffects();
+std::vector<std::string>& ScreenEffectsSeen();
 
 // The fixture: a fresh game for every test, stopped at its end.
 class GameHarness : public ::testing::Test {
