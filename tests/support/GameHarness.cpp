@@ -81,6 +81,7 @@ void RestartPlatform(const Run& run) {
     options.scriptText = run.script;
     options.frameLimit = run.frameLimit;
     ASSERT_TRUE(PlatformOpen(options));
+    PlatformSetStopHandler([](int code) { throw Stopped(code); });
 }
 
 void StartGame(const Run& run) {
@@ -134,7 +135,7 @@ std::vector<uint8_t> Pixels(int32_t surface) {
 }
 
 void StartMatch(const MatchStart& match) {
-    ASSERT_NO_FATAL_FAILURE(StartGame({.script = match.script}));
+    ASSERT_NO_FATAL_FAILURE(StartGame({.script = match.script, .frameLimit = match.frameLimit}));
     PlatformSetHandlers(Main2::BattleFiledHandlers());
     ASSERT_NO_FATAL_FAILURE(OpenDisplay());
 

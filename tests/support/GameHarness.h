@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,10 +50,18 @@ struct Run {
     std::string script{};  // headless input script
     long frameLimit = -1;  // stop after this many presented frames
 };
+// Thrown out of the game when the platform stops the run (frame limit, quit, window closed)
+// instead of ending the test process.
+struct Stopped : std::exception {
+    explicit Stopped(int code) : exitCode(code) {}
+    const char* what() const noexcept override { return "the platform stopped the run"; }
+    int exitCode;
+};
 // Closes what is open, opens a fresh headless run of the script, puts every module back to
 // its program-start values, installs the first key layout and starts the logs afresh.
 void StartGame(const Run& run = {});
-// Closes the platform and opens a fresh headless run; module state stays as it is.
+// Closes the platform and opens a fresh headless run that throws Stopped when it stops;
+// module state stays as it is.
 void RestartPlatform(const Run& run = {});
 // Display, host, platform hooks and platform closed; every module back to its start values.
 void StopGame();
@@ -77,6 +86,7 @@ struct MatchStart {
     int players = 2;
     bool course = false;   // the computer course instead of a versus battle
     uint8_t stockSetting = 1;
+    long frameLimit = -1;
 };
 // A fresh game set up as the title screen leaves it for RunMatch: the window's handlers
 // installed, the display open, FrameDelay 0, music on, the stage built, the fighters placed.
