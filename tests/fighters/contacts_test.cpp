@@ -1,10 +1,22 @@
 // Stomps, hits and fighters pushing each other apart.
+#include <string>
+#include <vector>
+
+#include "GameHarness.h"
+
+#include "fighters/FighterRecord.h"
+#include "fighters/Fighters.h"
+#include "common/MatchState.h"
+#include "common/SettingsState.h"
+#include "common/SoundSlots.h"
 #include "shell/Modules.h"
-#include "Fixture.h"
 
 using namespace PlayerModule;
 using namespace Main_Module;
-using fighter_test::Fighters;
+using Fighters = game_test::GameHarness;
+using game_test::Place;
+using game_test::SoundCount;
+using game_test::TwoFighters;
 
 TEST_F(Fighters, StompPopsABalloonBlinksAndRebounds) {
     TwoFighters();
@@ -80,19 +92,19 @@ TEST_F(Fighters, SameCellIsNoStompOnlyAPush) {
 
 TEST_F(Fighters, StompBoxEdges) {
     struct Case {
-        double ax;
-        int ay;
-        double bx;
-        int by;
-        bool stomp;
+        double ax = 0;
+        int ay = 0;
+        double bx = 100;
+        int by = 250;
+        bool stomp = false;
     };
     const Case cases[] = {
-        {132, 190, 100, 250, true},   // x at +32 and feet at the top of the balloons
-        {133, 190, 100, 250, false},  // one pixel too far right
-        {68, 200, 100, 250, true},    // x at -32
-        {100, 189, 100, 250, false},  // feet above the balloons
-        {100, 226, 100, 250, true},   // lowest stomp: 226 + 53 = 279
-        {100, 227, 100, 250, false},
+        {.ax = 132, .ay = 190, .stomp = true},   // x at +32 and feet at the top of the balloons
+        {.ax = 133, .ay = 190, .stomp = false},  // one pixel too far right
+        {.ax = 68, .ay = 200, .stomp = true},    // x at -32
+        {.ax = 100, .ay = 189, .stomp = false},  // feet above the balloons
+        {.ax = 100, .ay = 226, .stomp = true},   // lowest stomp: 226 + 53 = 279
+        {.ax = 100, .ay = 227, .stomp = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ax << "," << c.ay);
@@ -152,4 +164,147 @@ TEST_F(Fighters, OnlyFightersInPlayMeetEachOther) {
     ResolveContacts(0);
     EXPECT_EQ(Balloons[0], 2);
     EXPECT_EQ(PosX[0], 100);
+}
+
+// A super hit of fighter 0 on fighter 1, by the attacker's character. Every one takes both
+// balloons and cancels the victim's own super; none rebounds the attacker.
+TEST_F(Fighters, ArmedHitsByCharacter) {
+    struct Case {
+        uint8_t character = 0;
+        bool facingRight = true;
+        bool zoom = true;  // on the victim
+        std::vector<std::string> effects{"flash 0000FF"};
+        uint8_t attackerStrike = 5, victimStrike = 0, attackerBlink = 0;
+        int rampageSounds = 0;
+        int16_t superFrame = 7;  // the attacker's, from 7
+        Flag stillArmed = True;
+        double victimVelX = -1;  // from -1
+        double attackerX = 100;
+        int16_t attackerY = 200;
+        uint8_t afterHit = 0;
+    };
+    const Case cases[] = {
+        {.character = 0},
+        {.character = 1, .attackerStrike = 0},
+        {.character = 2, .victimVelX = 20},
+        {.character = 3, .victimVelX = 20},
+        {.character = 3, .facingRight = false, .victimVelX = -20},
+        {.character = 4, .effects = {"flash 0000FF", "tendon 0"}},
+        {.character = 5, .zoom = false, .effects = {}, .attackerStrike = 0, .victimStrike = 5, .attackerBlink = 15,
+         .rampageSounds = 1, .superFrame = 1},
+        {.character = 6, .effects = {"flash 0000FF", "sichisei 0"}, .attackerBlink = 2},
+        {.character = 7, .victimVelX = 20},
+        {.character = 8, .effects = {"flash 0000FF", "kamikaze"}, .victimStrike = 5, .attackerBlink = 5, .superFrame = 0,
+         .stillArmed = False},
+        {.character = 9, .effects = {"flash 0000FF", "tendon 0"}, .attackerX = 185, .attackerY = 250, .afterHit = 4},
+        {.character = 10, .effects = {"flash 0000FF", "flash FFFFFF"}},
+        {.character = 11, .attackerStrike = 0},
+        {.character = 13, .attackerStrike = 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "character " << int(c.character) << (c.facingRight ? "" : " facing left"));
+        Main2::ResetAllModules();
+        game_test::RecordScreenEffects();
+        game_test::Sounds().clear();
+        TwoFighters();
+        StageNumber = 2;
+        Place(0, 100, 200, 3, 2);
+        Place(1, 150, 260, -1, 1);
+        Character[0] = c.character;
+        SuperArmed[0] = True;
+        SuperFacing[0] = ToFlag(c.facingRight);
+        SuperFrame[0] = 7;
+        SuperArmed[1] = SuperRunning[1] = True;
+        SuperFrame[1] = 3;
+        ApplyHit(0, 1);
+
+        EXPECT_EQ(ZoomTimer, c.zoom ? 1 : 0);
+        if (c.zoom) {
+            EXPECT_EQ(ZoomX, 150);
+            EXPECT_EQ(ZoomY, 260);
+            EXPECT_EQ(ZoomTarget, 1);
+        }
+        EXPECT_EQ(game_test::ScreenEffectsSeen(), c.effects);
+        EXPECT_EQ(StrikeFlash[0], c.attackerStrike);
+        EXPECT_EQ(StrikeFlash[1], c.victimStrike);
+        EXPECT_EQ(BlinkTimer[0], c.attackerBlink);
+        EXPECT_EQ(SoundCount('p', kSoundRampage), c.rampageSounds);
+        EXPECT_EQ(SuperFrame[0], c.superFrame);
+        EXPECT_EQ(SuperArmed[0], c.stillArmed);
+        EXPECT_EQ(AfterHitTimer[0], c.afterHit);
+        EXPECT_EQ(PosX[0], c.attackerX);
+        EXPECT_EQ(PosY[0], c.attackerY);
+        EXPECT_EQ(VelX[0], 3);
+        EXPECT_FLOAT_EQ(VelY[0], 2);
+        EXPECT_EQ(VelX[1], c.victimVelX);
+        EXPECT_FLOAT_EQ(VelY[1], 1);
+        EXPECT_EQ(ContactDone[0], False);
+        EXPECT_EQ(ShakeFrame, 0);
+        // The victim: knocked out whatever its balloons, its own super cancelled.
+        EXPECT_EQ(Balloons[1], 0);
+        EXPECT_EQ(Dying[1], True);
+        EXPECT_EQ(BlinkTimer[1], 40);
+        EXPECT_EQ(JustHit[1], True);
+        EXPECT_FLOAT_EQ(Gauge[1], 30);
+        EXPECT_EQ(SuperArmed[1], False);
+        EXPECT_EQ(SuperRunning[1], False);
+        EXPECT_EQ(SuperFrame[1], 0);
+        EXPECT_EQ(SuperCooldown[1], 20);
+    }
+}
+
+// The victim of a super gets 30 gauge; in the special round 5, and the special opponent in
+// slot 1 none, nor does it lose its last balloon.
+TEST_F(Fighters, GaugeBonusOfASuperHitsVictim) {
+    struct Case {
+        bool special = false;
+        int attacker = 0, victim = 1;
+        uint8_t character = 0;
+        float gauge = 0, want = 0;
+        uint8_t balloonsLeft = 0;
+    };
+    const Case cases[] = {
+        {.character = 0, .want = 30},
+        {.character = 5, .want = 30},
+        {.character = 0, .gauge = 80, .want = 100},
+        {.special = true, .attacker = 1, .victim = 0, .character = 0, .want = 5},
+        {.special = true, .attacker = 1, .victim = 0, .character = 5, .want = 5},
+        {.special = true, .attacker = 0, .victim = 2, .character = 0, .want = 5},
+        {.special = true, .attacker = 0, .victim = 1, .character = 0, .want = 0, .balloonsLeft = 1},
+        {.special = true, .attacker = 0, .victim = 1, .character = 5, .gauge = 40, .want = 40, .balloonsLeft = 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.special ? "special round, " : "") << "attacker " << c.attacker
+                                        << " character " << int(c.character) << " on " << c.victim);
+        Main2::ResetAllModules();
+        game_test::RecordScreenEffects();
+        SpecialRound = ToFlag(c.special);
+        Balloons[c.victim] = 2;
+        Character[c.attacker] = c.character;
+        SuperArmed[c.attacker] = True;
+        Gauge[c.victim] = c.gauge;
+        ApplyHit(c.attacker, c.victim);
+        EXPECT_FLOAT_EQ(Gauge[c.victim], c.want);
+        EXPECT_EQ(Balloons[c.victim], c.balloonsLeft);
+        EXPECT_EQ(Dying[c.victim], ToFlag(c.balloonsLeft == 0));
+    }
+}
+
+// The special opponent's thrown object hits fighter 0: a red flash, the object gone, and the
+// hit counts as slot 1's stomp.
+TEST_F(Fighters, ThrownObjectHitsAsSlot1) {
+    game_test::RecordScreenEffects();
+    TwoFighters();
+    SuperObjectOn = True;
+    Place(1, 400, 100, 2, 3);
+    ApplyHit(4, 0);
+    EXPECT_EQ(game_test::ScreenEffectsSeen(), std::vector<std::string>{"flash 0000FF"});
+    EXPECT_EQ(SuperObjectOn, False);
+    EXPECT_EQ(StrikeFlash[0], 5);
+    EXPECT_EQ(Balloons[0], 1);
+    EXPECT_EQ(ShakeFrame, 1);
+    EXPECT_FLOAT_EQ(Gauge[1], 15);
+    EXPECT_FLOAT_EQ(Gauge[0], 5);
+    EXPECT_EQ(VelX[1], -2);  // slot 1 rebounds
+    EXPECT_FLOAT_EQ(VelY[0], 6);
 }

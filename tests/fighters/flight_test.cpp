@@ -1,11 +1,18 @@
 // Flapping, gravity, steering, friction, the move and the death fall.
+#include <vector>
+
+#include "GameHarness.h"
+#include "fighters/FighterRecord.h"
+#include "fighters/Fighters.h"
+#include "common/MatchState.h"
+#include "common/SettingsState.h"
 #include "shell/Modules.h"
-#include "Fixture.h"
 
 using namespace PlayerModule;
 using namespace Main_Module;
-using fighter_test::Fighters;
-using fighter_test::SoundCount;
+using Fighters = game_test::GameHarness;
+using game_test::Place;
+using game_test::SoundCount;
 
 TEST_F(Fighters, FlapLiftAndGravityStopAtTheirLimits) {
     Balloons[0] = 2;
@@ -35,13 +42,20 @@ TEST_F(Fighters, FlapLiftAndGravityStopAtTheirLimits) {
 
 TEST_F(Fighters, SteeringInTheAirAndOnTheGround) {
     struct Case {
-        bool ground, right;
-        double from, to;
+        bool ground = false, right = false;
+        double from = 0, to = 0;
     };
     const Case cases[] = {
-        {false, true, 0, 3},    {false, true, -5, -2},  {false, true, 12, 13},   {false, true, 13, 13},
-        {false, false, 0, -3},  {false, false, 13, 10}, {true, true, 0, 2.5},    {true, true, 12, 12.5},
-        {true, true, 12.5, 12.5}, {true, false, 4, 1.5},
+        {.right = true, .from = 0, .to = 3},
+        {.right = true, .from = -5, .to = -2},
+        {.right = true, .from = 12, .to = 13},
+        {.right = true, .from = 13, .to = 13},
+        {.right = false, .from = 0, .to = -3},
+        {.right = false, .from = 13, .to = 10},
+        {.ground = true, .right = true, .from = 0, .to = 2.5},
+        {.ground = true, .right = true, .from = 12, .to = 12.5},
+        {.ground = true, .right = true, .from = 12.5, .to = 12.5},
+        {.ground = true, .right = false, .from = 4, .to = 1.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "ground " << c.ground << " right " << c.right << " from " << c.from);
@@ -92,18 +106,21 @@ TEST_F(Fighters, MoveRoundsHalvesToEvenWrapsAndLimitsSpeed) {
     PlayerCountIdx = 0;  // no contact partners
     StageNumber = 2;     // no terrain
     struct Case {
-        double x, vx;
-        int16_t y;
-        float vy;
-        bool armed;
-        double wantX;
-        int16_t wantY;
+        double x = 0, vx = 0;
+        int16_t y = 0;
+        float vy = 0;
+        bool armed = false;
+        double wantX = 0;
+        int16_t wantY = 0;
     };
     const Case cases[] = {
-        {100, 0, 100, 2.5f, false, 100, 102}, {100, 0, 100, 3.5f, false, 100, 104},
-        {100, 0, 100, -2.5f, false, 100, 98}, {-30, -2, 100, 0, false, 608, 100},
-        {630, 10, 100, 0, false, 0, 100},     {100, 25, 100, 0, false, 120, 100},
-        {100, 25, 100, 0, true, 125, 100},
+        {.x = 100, .y = 100, .vy = 2.5f, .wantX = 100, .wantY = 102},
+        {.x = 100, .y = 100, .vy = 3.5f, .wantX = 100, .wantY = 104},
+        {.x = 100, .y = 100, .vy = -2.5f, .wantX = 100, .wantY = 98},
+        {.x = -30, .vx = -2, .y = 100, .wantX = 608, .wantY = 100},
+        {.x = 630, .vx = 10, .y = 100, .wantX = 0, .wantY = 100},
+        {.x = 100, .vx = 25, .y = 100, .wantX = 120, .wantY = 100},
+        {.x = 100, .vx = 25, .y = 100, .armed = true, .wantX = 125, .wantY = 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "x " << c.x << " vx " << c.vx << " vy " << c.vy);

@@ -1,12 +1,18 @@
 // Lives, the match set-up and the gauge and super trigger of the per-frame update.
-#include "Fixture.h"
+#include "GameHarness.h"
 
+#include "fighters/FighterRecord.h"
+#include "fighters/Fighters.h"
+#include "common/MatchState.h"
+#include "common/SettingsState.h"
+#include "common/SoundBank.h"
+#include "shell/Modules.h"
 #include "shell/PrepareFighters.h"
 
 using namespace PlayerModule;
 using namespace Main_Module;
-using fighter_test::Fighters;
-using fighter_test::SoundCount;
+using Fighters = game_test::GameHarness;
+using game_test::SoundCount;
 
 TEST_F(Fighters, PrepareFightersGivesStockAndStartPlaces) {
     StockSetting = 3;
@@ -15,12 +21,17 @@ TEST_F(Fighters, PrepareFightersGivesStockAndStartPlaces) {
     Wins[1] = 4;
     Main2::PrepareFighters();
     struct Want {
-        double x;
-        Flag facing;
-        double cellX;
-        int16_t cellY;
+        double x = 0;
+        Flag facing = False;
+        double cellX = 0;
+        int16_t cellY = 0;
     };
-    const Want want[4] = {{158, True, 160, 128}, {450, False, 352, 0}, {30, True, 512, 128}, {580, True, 736, 0}};
+    const Want want[4] = {
+        {.x = 158, .facing = True, .cellX = 160, .cellY = 128},
+        {.x = 450, .facing = False, .cellX = 352, .cellY = 0},
+        {.x = 30, .facing = True, .cellX = 512, .cellY = 128},
+        {.x = 580, .facing = True, .cellX = 736, .cellY = 0},
+    };
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Stock[i], 3);
@@ -47,7 +58,7 @@ TEST_F(Fighters, LoseLifeCountsStockDownToOut) {
     StockSetting = 3;
     PlayerCountIdx = 1;
     Main2::PrepareFighters();
-    fighter_test::Sounds().clear();
+    game_test::Sounds().clear();
     Gauge[0] = 42;
     CoinsHeld[0] = 3;
     for (int lost = 1; lost <= 2; ++lost) {

@@ -1,54 +1,79 @@
 // The solid shapes of the battlefields.
+#include "GameHarness.h"
+
+#include "fighters/FighterRecord.h"
+#include "fighters/Fighters.h"
+#include "common/MatchState.h"
+#include "common/SettingsState.h"
 #include "shell/Modules.h"
-#include "Fixture.h"
 
 using namespace PlayerModule;
 using namespace Main_Module;
-using fighter_test::Fighters;
-using fighter_test::SoundCount;
+using Fighters = game_test::GameHarness;
+using game_test::Place;
+using game_test::SoundCount;
 
 namespace {
 struct After {
-    double x;
-    int y;
-    double vx;
-    float vy;
-    Flag onGround;
+    double x = 0;
+    int y = 0;
+    double vx = 0;
+    float vy = 0;
+    Flag onGround = False;
 };
 }  // namespace
 
 TEST_F(Fighters, TerrainCases) {
     struct Case {
-        const char* name;
-        int stage;
-        double x;
-        int y;
-        double vx;
-        float vy;
-        uint8_t blink;
-        After want;
-        uint8_t balloons;
+        const char* name = "";
+        int stage = 0;
+        double x = 0;
+        int y = 0;
+        double vx = 0;
+        float vy = 0;
+        uint8_t blink = 0;
+        After want{};
+        uint8_t balloons = 2;  // left afterwards
     };
     const Case cases[] = {
-        {"stage 0 lands on the ground", 0, 100, 384, 0, 3, 0, {100, 386, 0, 0, True}, 2},
-        {"stage 0 stands on the ground", 0, 500, 386, 0, 0, 0, {500, 386, 0, 0, True}, 2},
-        {"stage 0 over the pit keeps falling", 0, 300, 440, 0, 3, 0, {300, 440, 0, 3, False}, 2},
-        {"stage 0 underside pops a balloon", 0, 300, 266, 0, -4, 0, {300, 272, 0, 5, False}, 1},
-        {"stage 0 underside while blinking", 0, 300, 266, 0, -4, 7, {300, 272, 0, 2, False}, 2},
-        {"stage 0 lands on the block", 0, 300, 178, 0, 1, 0, {300, 178, 0, 0, True}, 2},
-        {"stage 0 block's left face", 0, 180, 220, 3, 0, 0, {172, 220, -1, 0, False}, 2},
-        {"stage 0 block's right face", 0, 440, 220, -3, -4, 0, {437, 220, 1, -4, False}, 2},
-        {"stage 0 left pit wall", 0, 179, 400, -2, 0, 0, {180, 400, 2, 0, False}, 2},
-        {"stage 0 right pit wall", 0, 427, 400, 2, 0, 0, {425, 400, -2, 0, False}, 2},
-        {"stage 1 lands on the high block", 1, 500, 98, 0, 2, 0, {500, 98, 0, 0, True}, 2},
-        {"stage 3 stands anywhere", 3, 300, 386, 0, 0, 0, {300, 386, 0, 0, True}, 2},
-        {"stage 4 has no ground", 4, 100, 400, 0, 3, 0, {100, 400, 0, 3, False}, 2},
-        {"stage 5 wraps a fall to the top", 5, 100, 480, 0, 13.5f, 0, {100, -32, 0, 13.5f, False}, 2},
-        {"stage 5 limits a fast fall to 20", 5, 100, 490, 0, 25, 0, {100, -32, 0, 20, False}, 2},
-        {"stage 5 wraps a climb to the bottom", 5, 100, -32, 0, -5, 0, {100, 480, 0, -5, False}, 2},
-        {"stage 6 lands on the pillar", 6, 140, 200, 0, 2, 0, {140, 192, 0, 0, True}, 2},
-        {"stage 6 wraps to the top", 6, 300, 480, 0, 2, 0, {300, 0, 0, 2, False}, 2},
-        {"stage 7 has no terrain", 7, 300, 3000, 0, 3, 0, {300, 3000, 0, 3, False}, 2},
+        {.name = "stage 0 lands on the ground",
+         .stage = 0, .x = 100, .y = 384, .vy = 3, .want = {.x = 100, .y = 386, .onGround = True}},
+        {.name = "stage 0 stands on the ground",
+         .stage = 0, .x = 500, .y = 386, .want = {.x = 500, .y = 386, .onGround = True}},
+        {.name = "stage 0 over the pit keeps falling",
+         .stage = 0, .x = 300, .y = 440, .vy = 3, .want = {.x = 300, .y = 440, .vy = 3}},
+        {.name = "stage 0 underside pops a balloon",
+         .stage = 0, .x = 300, .y = 266, .vy = -4, .want = {.x = 300, .y = 272, .vy = 5}, .balloons = 1},
+        {.name = "stage 0 underside while blinking",
+         .stage = 0, .x = 300, .y = 266, .vy = -4, .blink = 7, .want = {.x = 300, .y = 272, .vy = 2}},
+        {.name = "stage 0 lands on the block",
+         .stage = 0, .x = 300, .y = 178, .vy = 1, .want = {.x = 300, .y = 178, .onGround = True}},
+        {.name = "stage 0 block's left face",
+         .stage = 0, .x = 180, .y = 220, .vx = 3, .want = {.x = 172, .y = 220, .vx = -1}},
+        {.name = "stage 0 block's right face",
+         .stage = 0, .x = 440, .y = 220, .vx = -3, .vy = -4, .want = {.x = 437, .y = 220, .vx = 1, .vy = -4}},
+        {.name = "stage 0 left pit wall",
+         .stage = 0, .x = 179, .y = 400, .vx = -2, .want = {.x = 180, .y = 400, .vx = 2}},
+        {.name = "stage 0 right pit wall",
+         .stage = 0, .x = 427, .y = 400, .vx = 2, .want = {.x = 425, .y = 400, .vx = -2}},
+        {.name = "stage 1 lands on the high block",
+         .stage = 1, .x = 500, .y = 98, .vy = 2, .want = {.x = 500, .y = 98, .onGround = True}},
+        {.name = "stage 3 stands anywhere",
+         .stage = 3, .x = 300, .y = 386, .want = {.x = 300, .y = 386, .onGround = True}},
+        {.name = "stage 4 has no ground",
+         .stage = 4, .x = 100, .y = 400, .vy = 3, .want = {.x = 100, .y = 400, .vy = 3}},
+        {.name = "stage 5 wraps a fall to the top",
+         .stage = 5, .x = 100, .y = 480, .vy = 13.5f, .want = {.x = 100, .y = -32, .vy = 13.5f}},
+        {.name = "stage 5 limits a fast fall to 20",
+         .stage = 5, .x = 100, .y = 490, .vy = 25, .want = {.x = 100, .y = -32, .vy = 20}},
+        {.name = "stage 5 wraps a climb to the bottom",
+         .stage = 5, .x = 100, .y = -32, .vy = -5, .want = {.x = 100, .y = 480, .vy = -5}},
+        {.name = "stage 6 lands on the pillar",
+         .stage = 6, .x = 140, .y = 200, .vy = 2, .want = {.x = 140, .y = 192, .onGround = True}},
+        {.name = "stage 6 wraps to the top",
+         .stage = 6, .x = 300, .y = 480, .vy = 2, .want = {.x = 300, .y = 0, .vy = 2}},
+        {.name = "stage 7 has no terrain",
+         .stage = 7, .x = 300, .y = 3000, .vy = 3, .want = {.x = 300, .y = 3000, .vy = 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,7 +140,7 @@ TEST_F(Fighters, FallingOutLosesALifeWithSoundZero) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stage " << c.stage << " y " << c.y);
         Main2::ResetAllModules();
-        fighter_test::Sounds().clear();
+        game_test::Sounds().clear();
         StageNumber = static_cast<uint8_t>(c.stage);
         Stock[0] = 3;
         Balloons[0] = 2;

@@ -1,24 +1,23 @@
 // In-match key polling.
-#include "MatchHarness.h"
+#include "GameHarness.h"
 
+#include "common/ControlsState.h"
+#include "common/MenuState.h"
+#include "fighters/FighterRecord.h"
 #include "match/PollKeys.h"
 
 using namespace PlayerModule;
 using namespace Main_Module;
-using match_test::Match;
-using match_test::SoundCount;
+using game_test::SoundCount;
 
 namespace {
 
-void Key(const char* op, int vk) {
-    std::string error;
-    ASSERT_TRUE(PlatformHeadlessCommand(std::string(op) + " " + std::to_string(vk), &error)) << error;
-}
+void Key(const char* op, int vk) { game_test::Command(game_test::KeyCommand(op, vk)); }
 
-class PollKeysTest : public Match {
+class PollKeysTest : public game_test::GameHarness {
 protected:
     void SetUp() override {
-        Open("", 0, 4);
+        ASSERT_NO_FATAL_FAILURE(game_test::StartMatch({.players = 4}));
         InMatch = True;
     }
 };

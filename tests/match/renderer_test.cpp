@@ -1,12 +1,15 @@
 // What the renderer puts on the back surface: wrap copies, the hit zoom, foreground pieces.
-#include "MatchHarness.h"
+#include "GameHarness.h"
 
+#include "common/MatchState.h"
+#include "common/MenuState.h"
+#include "fighters/FighterRecord.h"
+#include "lumablit.h"
 #include "match/DrawBattlefield.h"
 #include "pictures/Surfaces.h"
 
 using namespace PlayerModule;
 using namespace Main_Module;
-using match_test::Match;
 
 namespace {
 
@@ -16,16 +19,12 @@ int32_t Solid(int w, int h, int pixel) {
     return s;
 }
 
-std::vector<uint8_t> BackPixels() {
-    std::vector<uint8_t> px(640 * 480);
-    EXPECT_EQ(ddGetSurfaceData(px.data(), static_cast<int32_t>(px.size()), 0), 1);
-    return px;
-}
+std::vector<uint8_t> BackPixels() { return game_test::Pixels(0); }
 
-class Renderer : public Match {
+class Renderer : public game_test::GameHarness {
 protected:
     void SetUp() override {
-        Open("");
+        ASSERT_NO_FATAL_FAILURE(game_test::StartMatch({}));
         Main2::SurfStage = Solid(640, 480, 1);
         Main2::SurfCharSheet = Solid(1280, 1280, 9);
         Out[0] = Out[1] = True;  // no fighter unless a test brings one in

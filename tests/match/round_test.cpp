@@ -1,31 +1,36 @@
 // The round flow of a versus battle, run headless.
-#include "MatchHarness.h"
+#include "GameHarness.h"
 
+#include "common/MatchState.h"
+#include "common/MenuState.h"
+#include "fighters/FighterRecord.h"
 #include "match/Match.h"
 
 using namespace PlayerModule;
 using namespace Main_Module;
-using match_test::Match;
-using match_test::Seen;
-using match_test::SoundCount;
+using game_test::Frames;
+using game_test::KeyDownAt;
+using game_test::KeyUpAt;
+using game_test::SoundCount;
+using game_test::Sounds;
+using game_test::StartMatch;
 
 namespace {
-constexpr int kFighter1Left = 65;  // A, in the first key layout
-std::string Key(long frame, const char* op, int vk) {
-    return std::to_string(frame) + " " + op + " " + std::to_string(vk) + "\n";
-}
+class Match : public game_test::GameHarness {};
+
+constexpr int kFighter1Left = 'A';  // in the first key layout
 // Frames presented before the first one of the round's play.
 int IntroFrames() {
     int n = 0;
-    while (n < static_cast<int>(Seen().frames.size()) && Seen().frames[n].introActive) ++n;
+    while (n < static_cast<int>(Frames().size()) && Frames()[n].introActive) ++n;
     return n;
 }
 }  // namespace
 
 TEST_F(Match, IntroScrollsFor45FramesThenAWhiteFrameWithSound4Once) {
-    Open(Key(60, "keydown", 27));
+    StartMatch({.script = KeyDownAt(60, vk::Esc)});
     RunMatch();
-    const auto& f = Seen().frames;
+    const auto& f = Frames();
     ASSERT_GE(f.size(), 47u);
     EXPECT_EQ(IntroFrames(), 46);  // 45 drawn intro frames and the white one
     EXPECT_EQ(f[0].introCounter, 0);
@@ -33,8 +38,8 @@ TEST_F(Match, IntroScrollsFor45FramesThenAWhiteFrameWithSound4Once) {
     EXPECT_EQ(f[44].introCounter, 2200);
     EXPECT_EQ(SoundCount('p', 4), 1);
     int soundAt = -1;
-    for (size_t n = 0; n < Seen().sounds.size(); ++n)
-        if (Seen().sounds[n] == std::make_pair('p', 4)) soundAt = static_cast<int>(n);
+    for (size_t n = 0; n < Sounds().size(); ++n)
+        if (Sounds()[n] == std::make_pair('p', 4)) soundAt = static_cast<int>(n);
     // Sound 4 is made after the frame whose counter reads 100 (the third) was presented.
     EXPECT_LT(f[2].sounds, soundAt + 1);
     EXPECT_GE(f[3].sounds, soundAt + 1);
@@ -43,14 +48,14 @@ TEST_F(Match, IntroScrollsFor45FramesThenAWhiteFrameWithSound4Once) {
 }
 
 TEST_F(Match, EscDuringTheIntroIsForgotten) {
-    Open(Key(10, "keydown", 27) + Key(11, "keyup", 27) + Key(80, "keydown", 27));
+    StartMatch({.script = KeyDownAt(10, vk::Esc) + KeyUpAt(11, vk::Esc) + KeyDownAt(80, vk::Esc)});
     RunMatch();
-    EXPECT_GE(Seen().frames.size(), 80u);  // play went on until the second Esc
+    EXPECT_GE(Frames().size(), 80u);  // play went on until the second Esc
 }
 
 TEST_F(Match, VersusRoundEndsWithAWinnerAndReturnsToTheStageChoice) {
     // Fighter 1 walks left off the ground into the pit.
-    Open(Key(50, "keydown", kFighter1Left));
+    StartMatch({.script = KeyDownAt(50, kFighter1Left)});
     Wins[0] = 2;
     Wins[1] = 5;
     RunMatch();
@@ -60,7 +65,7 @@ TEST_F(Match, VersusRoundEndsWithAWinnerAndReturnsToTheStageChoice) {
     EXPECT_EQ(SoundCount('s', 3), 1);
     EXPECT_EQ(SoundCount('p', 16), 1);
     int bannerFrames = 0;
-    for (const auto& fr : Seen().frames) bannerFrames += fr.versusBanner;
+    for (const auto& fr : Frames()) bannerFrames += fr.versusBanner;
     EXPECT_EQ(bannerFrames, 119);
     EXPECT_EQ(VersusBannerPos[1], 248);
     EXPECT_EQ(VersusBannerPos[2], 224);
@@ -81,7 +86,7 @@ TEST_F(Match, VersusRoundEndsWithAWinnerAndReturnsToTheStageChoice) {
 }
 
 TEST_F(Match, LastFightersOutTogetherIsADraw) {
-    Open("");
+    StartMatch({});
     Wins[0] = 1;
     Wins[1] = 1;
     Out[0] = Out[1] = True;
@@ -92,15 +97,15 @@ TEST_F(Match, LastFightersOutTogetherIsADraw) {
     EXPECT_EQ(VersusBannerPos[1], -120);
     EXPECT_EQ(VersusBannerPos[2], 192);
     EXPECT_EQ(SoundCount('p', 16), 1);
-    EXPECT_EQ(Seen().frames.size(), 119u);
+    EXPECT_EQ(Frames().size(), 119u);
     EXPECT_EQ(QuitRequested, True);
 }
 
 TEST_F(Match, FightersFallingIntoThePitInTheSameFrameDraw) {
     // Fighter 1 walks left from frame 50, fighter 0 right from frame 53: both drop into the
     // pit and leave the field in one frame.
-    constexpr int kFighter0Right = 39;
-    Open(Key(50, "keydown", kFighter1Left) + Key(53, "keydown", kFighter0Right));
+    constexpr int kFighter0Right = vk::Right;
+    StartMatch({.script = KeyDownAt(50, kFighter1Left) + KeyDownAt(53, kFighter0Right)});
     Wins[0] = 3;
     Wins[1] = 1;
     RunMatch();
@@ -115,7 +120,7 @@ TEST_F(Match, FightersFallingIntoThePitInTheSameFrameDraw) {
 }
 
 TEST_F(Match, WinTallyStopsAt255) {
-    Open("");
+    StartMatch({});
     Wins[0] = 255;
     Out[1] = True;
     FightersOut = 1;
@@ -124,7 +129,7 @@ TEST_F(Match, WinTallyStopsAt255) {
 }
 
 TEST_F(Match, RoundGoesOnWhileAFallRunsOrTwoFightersAreLeft) {
-    Open("", 0, 3);
+    StartMatch({.players = 3});
     FightersOut = 1;
     VersusRoundEnd();  // two of three left
     EXPECT_EQ(QuitRequested, False);
@@ -132,11 +137,11 @@ TEST_F(Match, RoundGoesOnWhileAFallRunsOrTwoFightersAreLeft) {
     Dying[2] = True;
     VersusRoundEnd();  // the last fall has not finished
     EXPECT_EQ(QuitRequested, False);
-    EXPECT_TRUE(Seen().frames.empty());
+    EXPECT_TRUE(Frames().empty());
 }
 
 TEST_F(Match, EscInMidRoundLeavesWinsAlone) {
-    Open(Key(70, "keydown", 27));
+    StartMatch({.script = KeyDownAt(70, vk::Esc)});
     Wins[0] = 4;
     Wins[1] = 7;
     RunMatch();
@@ -146,14 +151,14 @@ TEST_F(Match, EscInMidRoundLeavesWinsAlone) {
     EXPECT_EQ(MenuPage, 7);
     EXPECT_EQ(StageSelectOn, True);
     EXPECT_EQ(InMatch, False);
-    EXPECT_EQ(Seen().frames.size(), 71u);
+    EXPECT_EQ(Frames().size(), 71u);
 }
 
 TEST_F(Match, PauseHoldsTheFightersAndKeepsPresenting) {
-    Open(Key(50, "keydown", kFighter1Left) + Key(55, "keydown", 19) + Key(56, "keyup", 19) +
-         Key(90, "keydown", 19) + Key(91, "keyup", 19) + Key(100, "keydown", 27));
+    StartMatch({.script = KeyDownAt(50, kFighter1Left) + KeyDownAt(55, vk::Pause) + KeyUpAt(56, vk::Pause) +
+                             KeyDownAt(90, vk::Pause) + KeyUpAt(91, vk::Pause) + KeyDownAt(100, vk::Esc)});
     RunMatch();
-    const auto& f = Seen().frames;
+    const auto& f = Frames();
     ASSERT_GE(f.size(), 100u);
     int pausedFrames = 0;
     double heldAt = 0;

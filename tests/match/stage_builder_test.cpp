@@ -1,23 +1,22 @@
 // The battlefield backgrounds painted before a match.
-#include "MatchHarness.h"
+#include "GameHarness.h"
 
+#include "common/MatchState.h"
+#include "common/MenuState.h"
+#include "lumablit.h"
 #include "pictures/Surfaces.h"
+#include "shell/StageBuilder.h"
 
 using namespace Main_Module;
-using match_test::Match;
 
 namespace {
 
-std::vector<uint8_t> StagePixels() {
-    std::vector<uint8_t> px(640 * 480);
-    EXPECT_EQ(ddGetSurfaceData(px.data(), static_cast<int32_t>(px.size()), Main2::SurfStage), 1);
-    return px;
-}
+std::vector<uint8_t> StagePixels() { return game_test::Pixels(Main2::SurfStage); }
 
-class StageBuilder : public Match {
+class StageBuilder : public game_test::GameHarness {
 protected:
     void SetUp() override {
-        Open("");
+        ASSERT_NO_FATAL_FAILURE(game_test::StartMatch({}));
         // A tile sheet whose stars alone have their own colour.
         Main2::SurfHAIKEI = ddCreateSurface(288, 320);
         ddFillRect(Main2::SurfHAIKEI, 0, 0, 288, 320, 1);

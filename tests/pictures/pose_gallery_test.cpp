@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "shell/Modules.h"
-#include "PictureDisplay.h"
+#include "GameHarness.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 #include "lumablit.h"
@@ -27,7 +27,7 @@
 namespace {
 
 using namespace PlayerModule;
-using picture_test::Pixels;
+using game_test::Pixels;
 namespace MM = Main_Module;
 
 struct Shown {
@@ -36,26 +36,17 @@ struct Shown {
   std::string what;
 };
 
-class PoseGallery : public ::testing::Test {
+class PoseGallery : public game_test::GameHarness {
  protected:
   void SetUp() override {
-    PlatformOptions options;
-    options.headless = true;
-    ASSERT_TRUE(PlatformOpen(options));
-    Main2::ResetAllModules();
-    ASSERT_NO_FATAL_FAILURE(picture_test::OpenDisplayWithStartupSurfaces());
+    GameHarness::SetUp();
+    ASSERT_NO_FATAL_FAILURE(game_test::OpenGameDisplay());
     Main2::BuildSheets();
     ASSERT_NE(Main2::SurfCharSheet, 0);
     ASSERT_NE(Main2::SurfTukkomiSheet, 0);
     sheet_ = Pixels(Main2::SurfCharSheet);
     vsSheet_ = Pixels(Main2::SurfTukkomiSheet);
   }
-  void TearDown() override {
-    ddQuit();
-    Main2::ResetAllModules();
-    PlatformClose();
-  }
-
   // Non-key pixels of the 32x64 cell in its top and bottom halves.
   void Ink(const Shown& s, int yOffset, int* top, int* bottom) const {
     const std::vector<uint8_t>& px = s.vsSheet ? vsSheet_ : sheet_;

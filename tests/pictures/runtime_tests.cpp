@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "PictureDisplay.h"
+#include "GameHarness.h"
 #include "lumablit.h"
 #include "palette.h"
 #include "picture.h"
@@ -57,15 +57,14 @@ TEST(EmbeddedPictures, SizeDepthAndKeyOfEveryPicture) {
     EXPECT_TRUE(Main2::PictureBytes(absent).empty()) << absent;
 }
 
-using picture_test::Pixels;
+using game_test::Pixels;
 
 // A headless 8-bit display with the game palette, and the start-up surfaces made.
-class PictureSurfaces : public ::testing::Test {
+class PictureSurfaces : public game_test::GameHarness {
  protected:
-  void SetUp() override { ASSERT_NO_FATAL_FAILURE(picture_test::OpenDisplayWithStartupSurfaces()); }
-  void TearDown() override {
-    ddQuit();
-    Main2::SurfCharSheet = Main2::SurfTukkomiSheet = 0;
+  void SetUp() override {
+    GameHarness::SetUp();
+    ASSERT_NO_FATAL_FAILURE(game_test::OpenGameDisplay());
   }
 };
 

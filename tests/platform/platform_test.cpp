@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "common/SuperModule.h"
 
 namespace {
+
+// "keydown 37" for Key("keydown", vk::Left); At(2, ...) puts a command on frame 2 of a script.
+std::string Key(const char* op, int vk) { return std::string(op) + " " + std::to_string(vk); }
+std::string At(long frame, const std::string& command) { return std::to_string(frame) + " " + command + "\n"; }
 
 struct RunStopped {
     int code;
@@ -68,41 +71,42 @@ protected:
 
 TEST_F(Headless, KeyHeldAndPressReleasedBeforeReadCountsOnce) {
     Open("");
-    ASSERT_TRUE(PlatformHeadlessCommand("keydown 37", nullptr));
-    EXPECT_EQ(GetAsyncKeyState(37), static_cast<int16_t>(0x8001));  // held, pressed since last read
-    EXPECT_EQ(GetAsyncKeyState(37), static_cast<int16_t>(0x8000));  // still held
-    PlatformHeadlessCommand("keyup 37", nullptr);
-    EXPECT_EQ(GetAsyncKeyState(37), 0);
+    ASSERT_TRUE(PlatformHeadlessCommand(Key("keydown", vk::Left), nullptr));
+    EXPECT_EQ(GetAsyncKeyState(vk::Left), static_cast<int16_t>(0x8001));  // held, pressed since last read
+    EXPECT_EQ(GetAsyncKeyState(vk::Left), static_cast<int16_t>(0x8000));  // still held
+    PlatformHeadlessCommand(Key("keyup", vk::Left), nullptr);
+    EXPECT_EQ(GetAsyncKeyState(vk::Left), 0);
 
     // A tap between two reads shows once, then not again.
-    PlatformHeadlessCommand("keydown 191", nullptr);
-    PlatformHeadlessCommand("keyup 191", nullptr);
-    EXPECT_EQ(GetAsyncKeyState(191), 1);
-    EXPECT_EQ(GetAsyncKeyState(191), 0);
+    PlatformHeadlessCommand(Key("keydown", vk::Slash), nullptr);
+    PlatformHeadlessCommand(Key("keyup", vk::Slash), nullptr);
+    EXPECT_EQ(GetAsyncKeyState(vk::Slash), 1);
+    EXPECT_EQ(GetAsyncKeyState(vk::Slash), 0);
 
     // Mouse buttons are keys 1 and 2.
     PlatformHeadlessCommand("mousedown 2", nullptr);
-    EXPECT_TRUE(Held(2));
-    EXPECT_FALSE(Held(1));
+    EXPECT_TRUE(Held(vk::RButton));
+    EXPECT_FALSE(Held(vk::LButton));
     PlatformHeadlessCommand("mouseup 2", nullptr);
-    EXPECT_FALSE(Held(2));
+    EXPECT_FALSE(Held(vk::RButton));
     EXPECT_EQ(GetAsyncKeyState(0), 0);
     EXPECT_EQ(GetAsyncKeyState(256), 0);
 }
 
 TEST_F(Headless, ScriptChangesKeysAtItsFrameAndEventsWaitForDoEvents) {
-    Open("0 keydown 38\n2 keyup 38\n2 keydown 27\n2 mousedown 1\n3 mouseup 1\n");
-    EXPECT_TRUE(Held(38));  // frame 0 applies before the first frame
+    Open(At(0, Key("keydown", vk::Up)) + At(2, Key("keyup", vk::Up)) + At(2, Key("keydown", vk::Esc)) +
+         "2 mousedown 1\n3 mouseup 1\n");
+    EXPECT_TRUE(Held(vk::Up));  // frame 0 applies before the first frame
     Frames(1);
-    EXPECT_TRUE(Held(38));
+    EXPECT_TRUE(Held(vk::Up));
     Frames(1);
     // No DoEvents yet: the key state has changed, the handlers have not run.
-    EXPECT_FALSE(Held(38));
-    EXPECT_TRUE(Held(27));
-    EXPECT_TRUE(Held(1));
+    EXPECT_FALSE(Held(vk::Up));
+    EXPECT_TRUE(Held(vk::Esc));
+    EXPECT_TRUE(Held(vk::LButton));
     EXPECT_TRUE(g_seen.keys.empty());
     DoEvents();
-    EXPECT_EQ(g_seen.keys, (std::vector<int>{38, 27}));
+    EXPECT_EQ(g_seen.keys, (std::vector<int>{vk::Up, vk::Esc}));
     EXPECT_EQ(g_seen.downs, std::vector<int>{1});
     DoEvents();
     EXPECT_EQ(g_seen.keys.size(), 2u);  // each event once
@@ -117,30 +121,30 @@ TEST_F(Headless, DisabledWindowGetsNoInputEventsButKeyStateStillReads) {
     ASSERT_NE(hwnd, 0);
     EnableWindow(hwnd, false);
     EXPECT_FALSE(IsWindowEnabled(hwnd));
-    PlatformHeadlessCommand("keydown 13", nullptr);
+    PlatformHeadlessCommand(Key("keydown", vk::Enter), nullptr);
     PlatformHeadlessCommand("mousedown 1", nullptr);
-    EXPECT_TRUE(Held(13));
+    EXPECT_TRUE(Held(vk::Enter));
     DoEvents();
     EXPECT_TRUE(g_seen.keys.empty());
     EXPECT_TRUE(g_seen.downs.empty());
     // Queued while enabled, delivered after a disable: still dropped.
     EnableWindow(hwnd, true);
-    PlatformHeadlessCommand("keydown 40", nullptr);
+    PlatformHeadlessCommand(Key("keydown", vk::Down), nullptr);
     EnableWindow(hwnd, false);
     DoEvents();
     EXPECT_TRUE(g_seen.keys.empty());
     EnableWindow(hwnd, true);
-    PlatformHeadlessCommand("keydown 40", nullptr);
+    PlatformHeadlessCommand(Key("keydown", vk::Down), nullptr);
     DoEvents();
-    EXPECT_EQ(g_seen.keys, std::vector<int>{40});
+    EXPECT_EQ(g_seen.keys, std::vector<int>{vk::Down});
 }
 
 TEST_F(Headless, HandlerCallingDoEventsTakesTheNextEventOnlyOnce) {
     Open("");
     g_seen.nestedDoEvents = true;
-    for (const char* c : {"keydown 37", "keydown 38", "keydown 39"}) PlatformHeadlessCommand(c, nullptr);
+    for (int k : {vk::Left, vk::Up, vk::Right}) PlatformHeadlessCommand(Key("keydown", k), nullptr);
     DoEvents();
-    EXPECT_EQ(g_seen.keys, (std::vector<int>{37, 38, 39}));
+    EXPECT_EQ(g_seen.keys, (std::vector<int>{vk::Left, vk::Up, vk::Right}));
     EXPECT_EQ(PlatformPendingEvents(), 0u);
 }
 
@@ -171,16 +175,14 @@ TEST_F(Headless, TimerTicksAtMostOncePerDoEventsAndNeverPilesUp) {
 TEST_F(Headless, VirtualClockMovesOnlyByWaits) {
     Open("");
     const uint32_t t0 = GetTickCount();
-    SUPER_MODULE::WaitMs(0);
-    SUPER_MODULE::WaitMs(-5);
+    PlatformWait(0);
     EXPECT_EQ(GetTickCount(), t0);
-    SUPER_MODULE::WaitMs(50);
-    EXPECT_GE(GetTickCount() - t0, 50u);
-    EXPECT_LT(GetTickCount() - t0, 60u);
+    PlatformWait(50);
+    EXPECT_EQ(GetTickCount() - t0, 50u);
 
-    // Across the 32-bit wrap the wait still lasts its length.
+    // The clock wraps at 32 bits.
     PlatformHeadlessSetClock(0xFFFFFFF0u);
-    SUPER_MODULE::WaitMs(50);
+    PlatformWait(50);
     EXPECT_EQ(GetTickCount(), 0x22u);
 
     PlatformHeadlessSetClock(125000);
@@ -198,9 +200,9 @@ TEST_F(Headless, ClockReadInALoopWithoutWaitingStillMoves) {
 TEST_F(Headless, CursorCountAsWindowsCountsIt) {
     Open("");
     EXPECT_EQ(ShowCursor(false), -1);
-    SUPER_MODULE::HideCursor(True);
+    EXPECT_EQ(ShowCursor(false), -2);
     EXPECT_EQ(ShowCursor(true), -1);
-    SUPER_MODULE::HideCursor(False);
+    EXPECT_EQ(ShowCursor(true), 0);
     EXPECT_EQ(ShowCursor(true), 1);
 }
 
@@ -253,7 +255,7 @@ TEST_F(Headless, LabelCaptionAndVisibility) {
 TEST_F(Headless, FrameLimitStopsAfterItsFrame) {
     Open("", 3);
     Frames(2);
-    EXPECT_NO_THROW(GetAsyncKeyState(37));
+    EXPECT_NO_THROW(GetAsyncKeyState(vk::Left));
     Frames(1);
     try {
         GetTickCount();
@@ -270,8 +272,8 @@ TEST_F(Headless, AStopTheGameSwallowsComesBackAtTheNextCall) {
         DoEvents();
     } catch (...) {  // a guard in the game
     }
-    EXPECT_THROW(SUPER_MODULE::WaitMs(16), RunStopped);
-    EXPECT_THROW(GetAsyncKeyState(27), RunStopped);
+    EXPECT_THROW(PlatformWait(16), RunStopped);
+    EXPECT_THROW(GetAsyncKeyState(vk::Esc), RunStopped);
 }
 
 TEST_F(Headless, CloseRunsUnloadThenStops) {
@@ -380,9 +382,9 @@ TEST_F(Headless, BadScriptFailsToOpen) {
 TEST(PlatformUnopened, GameCodeWithoutPlatformOpenGetsAQuietHeadlessClock) {
     PlatformClose();
     const uint32_t t0 = GetTickCount();
-    SUPER_MODULE::WaitMs(20);
+    PlatformWait(20);
     EXPECT_EQ(GetTickCount() - t0, 20u);
-    EXPECT_EQ(GetAsyncKeyState(37), 0);
+    EXPECT_EQ(GetAsyncKeyState(vk::Left), 0);
     DoEvents();
     PlatformClose();
 }

@@ -1,7 +1,7 @@
 #include <vector>
 
+#include "GameHarness.h"
 #include "shell/Modules.h"
-#include "Harness.h"
 #include "fighters/FighterRecord.h"
 #include "common/MenuState.h"
 #include "shell/Controls.h"
@@ -10,12 +10,12 @@
 
 using namespace Main_Module;
 using namespace PlayerModule;
-using shell_test::Command;
-using shell_test::SoundCount;
+using game_test::Command;
+using game_test::SoundCount;
 
 namespace {
 
-class Controls : public shell_test::Game {
+class Controls : public game_test::GameHarness {
 protected:
     void MouseAt(int x, int y) { Command("mousemove " + std::to_string(x) + " " + std::to_string(y)); }
     static std::vector<int> Directions(int slot) {
@@ -24,8 +24,11 @@ protected:
 };
 
 TEST_F(Controls, KeyLayouts) {
-    const std::vector<int> layout1 = {38, 87, 37, 65, 39, 68, 40, 88, 191, 67, 226, 86};
-    const std::vector<int> layout2 = {38, 65, 37, 81, 39, 90, 40, 49, 97, 88, 98, 67};
+    // In the order of got below: each key of fighter 0, then the same key of fighter 1.
+    const std::vector<int> layout1 = {vk::Up,   'W', vk::Left,  'A', vk::Right,  'D',
+                                      vk::Down, 'X', vk::Slash, 'C', vk::Oem102, 'V'};
+    const std::vector<int> layout2 = {vk::Up,   'A', vk::Left,        'Q', vk::Right,       'Z',
+                                      vk::Down, '1', vk::Numpad0 + 1, 'X', vk::Numpad0 + 2, 'C'};
     for (Flag alt : {False, True}) {
         AltKeyLayout = alt;
         SetKeyLayout();

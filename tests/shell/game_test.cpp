@@ -6,44 +6,38 @@
 #include <fstream>
 #include <sstream>
 
+#include "GameHarness.h"
+#include "lumablit.h"
 #include "shell/Modules.h"
-#include "Harness.h"
 #include "shell/BattleFiled.h"
 #include "common/ProgramDir.h"
 #include "common/SettingsState.h"
 
 namespace fs = std::filesystem;
-using shell_test::SoundCount;
+using game_test::KeyDownAt;
+using game_test::KeyUpAt;
+using game_test::SoundCount;
+using game_test::TapAt;
 
 namespace {
 
-class WholeGame : public ::testing::Test {
+class WholeGame : public game_test::GameHarness {
 protected:
     void SetUp() override {
         char tmpl[] = "/tmp/aerotussle-game-XXXXXX";
         dir_ = mkdtemp(tmpl);
         Main2::SetProgramDirectory(dir_);
-        Main2::ResetAllModules();
-        shell_test::SoundLog().clear();
-        Main_Module::SoundWatcher = [](char op, int slot) { shell_test::SoundLog().push_back({op, slot}); };
+        GameHarness::SetUp();
     }
     void TearDown() override {
-        Main_Module::SoundWatcher = nullptr;
-        PlatformSetStopHandler(nullptr);
-        ddQuit();
-        ddSetHost(nullptr);
-        PlatformClose();
+        GameHarness::TearDown();
         Main2::SetProgramDirectory("");
         fs::remove_all(dir_);
     }
     // Runs the game to its end under the script; false if the run was stopped instead.
     bool Play(const std::string& script) {
-        PlatformOptions options;
-        options.headless = true;
-        options.scriptText = script;
-        options.frameLimit = 5000;
-        EXPECT_TRUE(PlatformOpen(options));
-        shell_test::WireDisplay();
+        game_test::RestartPlatform({.script = script, .frameLimit = 5000});
+        game_test::WireDisplay();
         PlatformSetStateSource([] { return Main2::DumpAllState(); });
         struct Stopped {};
         PlatformSetStopHandler([](int) { throw Stopped{}; });
@@ -68,11 +62,9 @@ bool Has(const std::string& json, const std::string& field) {
 }
 
 TEST_F(WholeGame, StartsWithNoDataFilesAndQuitWritesTheSettings) {
-    ASSERT_TRUE(Play("0 keydown 17\n"  // skip the opening
-                     "1 keyup 17\n"
-                     "3 state " + dir_ + "/title.json\n"
-                     "4 keydown 27\n"
-                     "4 keyup 27\n"));
+    ASSERT_TRUE(Play(KeyDownAt(0, vk::Ctrl) + KeyUpAt(1, vk::Ctrl) +  // skip the opening
+                     "3 state " + dir_ + "/title.json\n" +
+                     TapAt(4, vk::Esc)));
     const std::string title = Read("title.json");
     EXPECT_TRUE(Has(title, "\"SceneryX\":[350,50,200,550,650,350,500,850,0,0,0]")) << title;
     EXPECT_TRUE(Has(title, "\"MusicMarkerX\":210"));
@@ -89,16 +81,15 @@ TEST_F(WholeGame, StartsWithNoDataFilesAndQuitWritesTheSettings) {
 
 TEST_F(WholeGame, OptionsChangedOnThePageReachTheFile) {
     std::ofstream(dir_ + "/Config.UAC", std::ios::binary) << "3\r\n.9\r\n0\r\n#FALSE#\r\n#FALSE#\r\n";
-    ASSERT_TRUE(Play("0 keydown 17\n1 keyup 17\n"
-                     "3 keydown 40\n3 keyup 40\n"
-                     "5 keydown 40\n5 keyup 40\n"
-                     "7 keydown 13\n7 keyup 13\n"    // options
-                     "10 keydown 39\n10 keyup 39\n"  // lives 3 -> 4
-                     "12 keydown 40\n12 keyup 40\n"
-                     "14 keydown 37\n14 keyup 37\n"  // gauge 0.9 -> 0.7
-                     "16 state " + dir_ + "/options.json\n"
-                     "18 keydown 27\n18 keyup 27\n"  // back to the main menu
-                     "20 keydown 27\n20 keyup 27\n"));
+    ASSERT_TRUE(Play(KeyDownAt(0, vk::Ctrl) + KeyUpAt(1, vk::Ctrl) +
+                     TapAt(3, vk::Down) + TapAt(5, vk::Down) +
+                     TapAt(7, vk::Enter) +   // options
+                     TapAt(10, vk::Right) +  // lives 3 -> 4
+                     TapAt(12, vk::Down) +
+                     TapAt(14, vk::Left) +   // gauge 0.9 -> 0.7
+                     "16 state " + dir_ + "/options.json\n" +
+                     TapAt(18, vk::Esc) +    // back to the main menu
+                     TapAt(20, vk::Esc)));
     const std::string options = Read("options.json");
     EXPECT_TRUE(Has(options, "\"MenuPage\":3")) << options;
     EXPECT_TRUE(Has(options, "\"OptionItem\":1"));
@@ -114,18 +105,17 @@ TEST_F(WholeGame, QuitEndsNormallyWhenTheSettingsCannotBeWritten) {
     const std::string old = "5\n.9\n20\n#TRUE#\n#FALSE#\n";  // a rewrite would change its form
     std::ofstream(dir_ + "/Config.UAC", std::ios::binary) << old;
     fs::create_directory(dir_ + "/Config.UAC.tmp" + std::to_string(getpid()));
-    ASSERT_TRUE(Play("0 keydown 17\n1 keyup 17\n"
-                     "3 keydown 27\n3 keyup 27\n"));
+    ASSERT_TRUE(Play(KeyDownAt(0, vk::Ctrl) + KeyUpAt(1, vk::Ctrl) + TapAt(3, vk::Esc)));
     EXPECT_EQ(Read("Config.UAC"), old);
     EXPECT_EQ(ddGetWidth(0), 0) << "the display was shut down";
     EXPECT_EQ(ShowCursor(true), 1) << "the one hide of the start-up was matched by one show";
 }
 
 TEST_F(WholeGame, ClosingTheWindowKeepsTheSettings) {
-    EXPECT_FALSE(Play("0 keydown 17\n1 keyup 17\n"
-                      "3 keydown 40\n3 keyup 40\n5 keydown 40\n5 keyup 40\n"
-                      "7 keydown 13\n7 keyup 13\n"
-                      "10 keydown 39\n10 keyup 39\n"
+    EXPECT_FALSE(Play(KeyDownAt(0, vk::Ctrl) + KeyUpAt(1, vk::Ctrl) +
+                      TapAt(3, vk::Down) + TapAt(5, vk::Down) +
+                      TapAt(7, vk::Enter) +
+                      TapAt(10, vk::Right) +
                       "12 close\n"));
     EXPECT_EQ(Read("Config.UAC"), "4\r\n0.9\r\n50\r\n#TRUE#\r\n#FALSE#\r\n");
 

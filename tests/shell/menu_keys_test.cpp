@@ -1,37 +1,40 @@
 #include <initializer_list>
 #include <vector>
 
+#include "GameHarness.h"
 #include "shell/Modules.h"
-#include "Harness.h"
 #include "fighters/FighterRecord.h"
+#include "common/ControlsState.h"
 #include "common/MenuState.h"
 #include "shell/OptionMarkers.h"
+#include "shell/Controls.h"
 #include "shell/MenuKeys.h"
 #include "common/SettingsState.h"
 
 using namespace Main_Module;
 using namespace PlayerModule;
-using shell_test::Command;
-using shell_test::SoundCount;
+using game_test::Command;
+using game_test::KeyCommand;
+using game_test::SoundCount;
 
 namespace {
 
-constexpr int kUp = 38, kDown = 40, kLeft = 37, kRight = 39, kEnter = 13, kEsc = 27;
-constexpr int kA = 191, kB = 226;  // fighter 0's buttons, first layout
+constexpr int kA = vk::Slash, kB = vk::Oem102;  // fighter 0's buttons, first layout
 
-class MenuKeys : public shell_test::Game {
+class MenuKeys : public game_test::GameHarness {
 protected:
     void Press(std::initializer_list<int> keys) {
         for (int k : keys) Main2::Form_KeyDown(static_cast<int16_t>(k), 0);
     }
 };
 
+// The menu flags after a walk; unnamed fields as on the fresh main menu.
 struct Page {
-    int page, cursorY, item;
-    Flag stageSelect, entry, cpu, battle, coin;
-    int players;
-    bool timer;
-    Flag quit;
+    int page = 0, cursorY = 310, item = 0;
+    Flag stageSelect = False, entry = False, cpu = False, battle = False, coin = False;
+    int players = 0;
+    bool timer = false;
+    Flag quit = False;
 };
 
 void ExpectPage(const Page& p) {
@@ -52,37 +55,62 @@ constexpr Flag T = True, F = False;
 
 TEST_F(MenuKeys, MenuWalk) {
     struct Case {
-        const char* name;
-        int page, cursorY, item;  // where the walk starts
-        Flag alt;
-        std::vector<int> keys;
-        Page expect;
-        int menuSounds;
+        const char* name = "";
+        int page = 0, cursorY = 310, item = 0;  // where the walk starts
+        Flag alt = False;
+        std::vector<int> keys{};
+        Page expect{};
+        int menuSounds = 0;
     };
     const Case cases[] = {
-        {"up on the top row wraps to the bottom", 0, 310, 0, F, {kUp}, {0, 413, 0, F, F, F, F, F, 0, false, F}, 0},
-        {"down on the bottom row wraps to the top", 0, 413, 0, F, {kDown}, {0, 310, 0, F, F, F, F, F, 0, false, F}, 0},
-        {"second key set moves the cursor too", 0, 310, 0, F, {88, 88}, {0, 413, 0, F, F, F, F, F, 0, false, F}, 0},
-        {"computer course opens its entry", 0, 310, 0, F, {kEnter}, {1, 310, 0, F, T, T, F, F, 0, false, F}, 1},
-        {"battles open the mode choice", 0, 363, 0, F, {kA}, {2, 310, 0, F, F, F, F, F, 0, false, F}, 1},
-        {"mode choice toggles its two rows", 2, 310, 0, F, {kUp, kUp, kDown}, {2, 363, 0, F, F, F, F, F, 0, false, F}, 0},
-        {"versus leads to the player count", 2, 310, 0, F, {kB}, {7, 310, 0, F, F, F, T, F, 0, false, F}, 1},
-        {"coin battle leads to the player count", 2, 363, 0, F, {kA}, {7, 310, 0, F, F, F, F, T, 0, false, F}, 1},
-        {"A on the count shows the stage select", 7, 310, 0, F, {kA}, {7, 310, 0, T, F, F, F, F, 1, false, F}, 1},
-        {"Enter on the count takes the stage too", 7, 310, 0, F, {kEnter}, {7, 310, 0, F, T, F, F, F, 1, false, F}, 2},
-        {"three fighters start the mouse timer", 7, 363, 0, F, {kA}, {7, 363, 0, T, F, F, F, F, 2, true, F}, 1},
-        {"four fighters with the first layout", 7, 413, 0, F, {kA}, {7, 413, 0, T, F, F, F, F, 3, true, F}, 1},
-        {"four fighters refused with the second layout", 7, 413, 0, T, {kEnter, 97}, {7, 413, 0, F, F, F, F, F, 0, false, F}, 0},
-        {"Esc goes back to the main menu", 7, 363, 0, F, {kA, kEsc}, {0, 310, 0, F, F, F, F, F, 2, false, F}, 1},
-        {"Esc on the main menu quits", 0, 363, 0, F, {kEsc}, {0, 363, 0, F, F, F, F, F, 0, false, T}, 0},
-        {"options open through page 4", 0, 413, 0, F, {kEnter}, {4, 413, 0, F, F, F, F, F, 0, false, F}, 1},
-        {"options up from the first item wraps", 3, 310, 0, F, {kUp}, {3, 310, 6, F, F, F, F, F, 0, false, F}, 1},
-        {"options up from the key layout", 3, 310, 4, F, {kUp}, {3, 310, 3, F, F, F, F, F, 0, false, F}, 1},
-        {"options down from the last item wraps", 3, 310, 6, F, {kDown, kDown}, {3, 310, 1, F, F, F, F, F, 0, false, F}, 2},
-        {"help and back", 3, 310, 5, F, {kEnter}, {6, 310, 5, F, F, F, F, F, 0, false, F}, 1},
-        {"help closes on confirm", 6, 310, 5, F, {kEnter}, {3, 310, 5, F, F, F, F, F, 0, false, F}, 1},
-        {"leaving the options", 3, 310, 6, F, {kEnter}, {5, 310, 0, F, F, F, F, F, 0, false, F}, 1},
-        {"Ctrl and stray keys do nothing", 0, 310, 0, F, {17, 65, 90}, {0, 310, 0, F, F, F, F, F, 0, false, F}, 0},
+        {.name = "up on the top row wraps to the bottom",
+         .keys = {vk::Up}, .expect = {.page = 0, .cursorY = 413}},
+        {.name = "down on the bottom row wraps to the top", .cursorY = 413,
+         .keys = {vk::Down}, .expect = {.page = 0, .cursorY = 310}},
+        {.name = "second key set moves the cursor too",
+         .keys = {'X', 'X'}, .expect = {.page = 0, .cursorY = 413}},
+        {.name = "computer course opens its entry",
+         .keys = {vk::Enter}, .expect = {.page = 1, .cursorY = 310, .entry = T, .cpu = T}, .menuSounds = 1},
+        {.name = "battles open the mode choice", .cursorY = 363,
+         .keys = {kA}, .expect = {.page = 2, .cursorY = 310}, .menuSounds = 1},
+        {.name = "mode choice toggles its two rows", .page = 2,
+         .keys = {vk::Up, vk::Up, vk::Down}, .expect = {.page = 2, .cursorY = 363}},
+        {.name = "versus leads to the player count", .page = 2,
+         .keys = {kB}, .expect = {.page = 7, .cursorY = 310, .battle = T}, .menuSounds = 1},
+        {.name = "coin battle leads to the player count", .page = 2, .cursorY = 363,
+         .keys = {kA}, .expect = {.page = 7, .cursorY = 310, .coin = T}, .menuSounds = 1},
+        {.name = "A on the count shows the stage select", .page = 7,
+         .keys = {kA}, .expect = {.page = 7, .cursorY = 310, .stageSelect = T, .players = 1}, .menuSounds = 1},
+        {.name = "Enter on the count takes the stage too", .page = 7,
+         .keys = {vk::Enter}, .expect = {.page = 7, .cursorY = 310, .entry = T, .players = 1}, .menuSounds = 2},
+        {.name = "three fighters start the mouse timer", .page = 7, .cursorY = 363,
+         .keys = {kA}, .expect = {.page = 7, .cursorY = 363, .stageSelect = T, .players = 2, .timer = true},
+         .menuSounds = 1},
+        {.name = "four fighters with the first layout", .page = 7, .cursorY = 413,
+         .keys = {kA}, .expect = {.page = 7, .cursorY = 413, .stageSelect = T, .players = 3, .timer = true},
+         .menuSounds = 1},
+        {.name = "four fighters refused with the second layout", .page = 7, .cursorY = 413, .alt = T,
+         .keys = {vk::Enter, vk::Numpad0 + 1}, .expect = {.page = 7, .cursorY = 413}},
+        {.name = "Esc goes back to the main menu", .page = 7, .cursorY = 363,
+         .keys = {kA, vk::Esc}, .expect = {.page = 0, .cursorY = 310, .players = 2}, .menuSounds = 1},
+        {.name = "Esc on the main menu quits", .cursorY = 363,
+         .keys = {vk::Esc}, .expect = {.page = 0, .cursorY = 363, .quit = T}},
+        {.name = "options open through page 4", .cursorY = 413,
+         .keys = {vk::Enter}, .expect = {.page = 4, .cursorY = 413}, .menuSounds = 1},
+        {.name = "options up from the first item wraps", .page = 3,
+         .keys = {vk::Up}, .expect = {.page = 3, .cursorY = 310, .item = 6}, .menuSounds = 1},
+        {.name = "options up from the key layout", .page = 3, .item = 4,
+         .keys = {vk::Up}, .expect = {.page = 3, .cursorY = 310, .item = 3}, .menuSounds = 1},
+        {.name = "options down from the last item wraps", .page = 3, .item = 6,
+         .keys = {vk::Down, vk::Down}, .expect = {.page = 3, .cursorY = 310, .item = 1}, .menuSounds = 2},
+        {.name = "help and back", .page = 3, .item = 5,
+         .keys = {vk::Enter}, .expect = {.page = 6, .cursorY = 310, .item = 5}, .menuSounds = 1},
+        {.name = "help closes on confirm", .page = 6, .item = 5,
+         .keys = {vk::Enter}, .expect = {.page = 3, .cursorY = 310, .item = 5}, .menuSounds = 1},
+        {.name = "leaving the options", .page = 3, .item = 6,
+         .keys = {vk::Enter}, .expect = {.page = 5, .cursorY = 310}, .menuSounds = 1},
+        {.name = "Ctrl and stray keys do nothing",
+         .keys = {vk::Ctrl, 'A', 'Z'}, .expect = {.page = 0, .cursorY = 310}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,7 +121,7 @@ TEST_F(MenuKeys, MenuWalk) {
         MenuPage = static_cast<uint8_t>(c.page);
         MenuCursorY = static_cast<int16_t>(c.cursorY);
         OptionItem = static_cast<uint8_t>(c.item);
-        shell_test::SoundLog().clear();
+        game_test::Sounds().clear();
         for (int k : c.keys) Main2::Form_KeyDown(static_cast<int16_t>(k), 0);
         ExpectPage(c.expect);
         EXPECT_EQ(SoundCount('p', 1), c.menuSounds);
@@ -108,7 +136,7 @@ TEST_F(MenuKeys, RandomStageShowsADrawnStageThenTakesIt) {
         SetKeyLayout();
         MenuPage = 7;
         StageSelectOn = True;
-        Press({kRight, kRight, kRight, kRight, kRight, kRight});  // stops at 5, random
+        Press({vk::Right, vk::Right, vk::Right, vk::Right, vk::Right, vk::Right});  // stops at 5, random
         ASSERT_EQ(StageChoice, 5);
         EXPECT_EQ(StageCursorX, 419);
         EXPECT_EQ(StageCursorY, 272);
@@ -127,61 +155,64 @@ TEST_F(MenuKeys, StageCursorFollowsTheChoice) {
     MenuPage = 7;
     StageSelectOn = True;
     const int expect[6][2] = {{1, 64}, {210, 64}, {419, 64}, {0, 272}, {210, 272}, {419, 272}};
-    Press({kLeft});
+    Press({vk::Left});
     EXPECT_EQ(StageChoice, 0);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(StageCursorX, expect[i][0]);
         EXPECT_EQ(StageCursorY, expect[i][1]);
-        Press({kRight});
+        Press({vk::Right});
     }
 }
 
 TEST_F(MenuKeys, OptionValuesStepAlongTheirLaddersAndMoveTheMarkers) {
+    struct Values {
+        int stock = 3;
+        float gauge = 0.9f;
+        int delay = 50;
+    };
     struct Case {
-        int item;
-        int key;
-        int stock;
-        float gauge;
-        int delay;
-        int wantStock;
-        float wantGauge;
-        int wantDelay;
-        int markerX, markerW;  // marker of the changed item
+        int item = 0;
+        int key = 0;
+        Values from{}, want{};
+        int markerX = 0, markerW = 0;  // marker of the changed item
     };
     const Case cases[] = {
-        {0, kLeft, 1, 0.9f, 50, 1, 0.9f, 50, 220, 32},
-        {0, kRight, 9, 0.9f, 50, 9, 0.9f, 50, 500, 32},
-        {0, kRight, 4, 0.9f, 50, 5, 0.9f, 50, 360, 32},
-        {0, kRight, 255, 0.9f, 50, 0, 0.9f, 50, 0, 0},  // 8-bit wrap; off the table, no marker
-        {0, kLeft, 0, 0.9f, 50, 255, 0.9f, 50, 0, 0},
-        {1, kRight, 3, 2.0f, 50, 3, 3.0f, 50, 495, 120},
-        {1, kLeft, 3, 0.1f, 50, 3, 0.1f, 50, 220, 40},
-        {1, kRight, 3, 0.25f, 50, 3, 0.25f, 50, 0, 0},  // off the ladder: stuck
-        {2, kLeft, 3, 0.9f, 0, 3, 0.9f, 0, 210, 45},
-        {2, kRight, 3, 0.9f, 70, 3, 0.9f, 70, 580, 45},
-        {2, kLeft, 3, 0.9f, 30, 3, 0.9f, 20, 310, 45},
-        {2, kRight, 3, 0.9f, 35, 3, 0.9f, 35, 0, 0},
+        {.item = 0, .key = vk::Left, .from = {.stock = 1}, .want = {.stock = 1}, .markerX = 220, .markerW = 32},
+        {.item = 0, .key = vk::Right, .from = {.stock = 9}, .want = {.stock = 9}, .markerX = 500, .markerW = 32},
+        {.item = 0, .key = vk::Right, .from = {.stock = 4}, .want = {.stock = 5}, .markerX = 360, .markerW = 32},
+        // 8-bit wrap; off the table, no marker
+        {.item = 0, .key = vk::Right, .from = {.stock = 255}, .want = {.stock = 0}, .markerX = 0, .markerW = 0},
+        {.item = 0, .key = vk::Left, .from = {.stock = 0}, .want = {.stock = 255}, .markerX = 0, .markerW = 0},
+        {.item = 1, .key = vk::Right, .from = {.gauge = 2.0f}, .want = {.gauge = 3.0f}, .markerX = 495, .markerW = 120},
+        {.item = 1, .key = vk::Left, .from = {.gauge = 0.1f}, .want = {.gauge = 0.1f}, .markerX = 220, .markerW = 40},
+        // off the ladder: stuck
+        {.item = 1, .key = vk::Right, .from = {.gauge = 0.25f}, .want = {.gauge = 0.25f}, .markerX = 0, .markerW = 0},
+        {.item = 2, .key = vk::Left, .from = {.delay = 0}, .want = {.delay = 0}, .markerX = 210, .markerW = 45},
+        {.item = 2, .key = vk::Right, .from = {.delay = 70}, .want = {.delay = 70}, .markerX = 580, .markerW = 45},
+        {.item = 2, .key = vk::Left, .from = {.delay = 30}, .want = {.delay = 20}, .markerX = 310, .markerW = 45},
+        {.item = 2, .key = vk::Right, .from = {.delay = 35}, .want = {.delay = 35}, .markerX = 0, .markerW = 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "item " << c.item << " from " << c.stock << "/" << c.gauge << "/" << c.delay);
+        SCOPED_TRACE(testing::Message() << "item " << c.item << " from " << c.from.stock << "/" << c.from.gauge << "/"
+                                        << c.from.delay);
         Main2::ResetAllModules();
         SetKeyLayout();
         MenuPage = 3;
         OptionItem = static_cast<uint8_t>(c.item);
-        StockSetting = static_cast<uint8_t>(c.stock);
-        GaugeRateSetting = c.gauge;
-        FrameDelay = static_cast<uint8_t>(c.delay);
-        shell_test::SoundLog().clear();
+        StockSetting = static_cast<uint8_t>(c.from.stock);
+        GaugeRateSetting = c.from.gauge;
+        FrameDelay = static_cast<uint8_t>(c.from.delay);
+        game_test::Sounds().clear();
         Press({c.key});
-        EXPECT_EQ(StockSetting, c.wantStock);
-        EXPECT_EQ(GaugeRateSetting, c.wantGauge);
-        EXPECT_EQ(FrameDelay, c.wantDelay);
+        EXPECT_EQ(StockSetting, c.want.stock);
+        EXPECT_EQ(GaugeRateSetting, c.want.gauge);
+        EXPECT_EQ(FrameDelay, c.want.delay);
         const int32_t x[] = {StockMarkerX, GaugeMarkerX, SpeedMarkerX};
         const uint8_t w[] = {StockMarkerW, GaugeMarkerW, SpeedMarkerW};
         EXPECT_EQ(x[c.item], c.markerX);
         EXPECT_EQ(w[c.item], c.markerW);
-        EXPECT_TRUE(shell_test::SoundLog().empty()) << "only the music item touches the music";
+        EXPECT_TRUE(game_test::Sounds().empty()) << "only the music item touches the music";
     }
 }
 
@@ -189,25 +220,25 @@ TEST_F(MenuKeys, MusicItemSwitchesTheTitleMusicAtOnce) {
     MenuPage = 3;
     OptionItem = 3;
     MusicOn = False;
-    Press({kLeft});
+    Press({vk::Left});
     EXPECT_EQ(MusicOn, True);
     EXPECT_EQ(MusicMarkerX, 210);
     EXPECT_EQ(MusicMarkerW, 90);
     EXPECT_EQ(SoundCount('l', 14), 1);
-    Press({kRight});
+    Press({vk::Right});
     EXPECT_EQ(MusicOn, False);
     EXPECT_EQ(MusicMarkerX, 310);
     EXPECT_EQ(MusicMarkerW, 80);
     EXPECT_EQ(SoundCount('s', 14), 1);
 
     OptionItem = 4;
-    Press({kRight});
+    Press({vk::Right});
     EXPECT_EQ(AltKeyLayout, True);
-    EXPECT_EQ(KeyA[0], 191) << "the layout changes only on leaving the options";
+    EXPECT_EQ(KeyA[0], vk::Slash) << "the layout changes only on leaving the options";
     OptionItem = 6;
-    Press({kEnter});
-    EXPECT_EQ(KeyA[0], 97);
-    EXPECT_EQ(KeyUp[1], 65);
+    Press({vk::Enter});
+    EXPECT_EQ(KeyA[0], vk::Numpad0 + 1);
+    EXPECT_EQ(KeyUp[1], 'A');
 }
 
 // Held keys on the entry screen and the character they choose.
@@ -220,36 +251,33 @@ TEST_F(MenuKeys, EntryCodesLastMatchWins) {
         int sounds;
     };
     const Case cases[] = {
-        {"up", 0, {kUp}, 0, 1},
-        {"left", 0, {kLeft}, 1, 1},
-        {"right", 0, {kRight}, 2, 1},
-        {"down", 0, {kDown}, 3, 1},
+        {"up", 0, {vk::Up}, 0, 1},
+        {"left", 0, {vk::Left}, 1, 1},
+        {"right", 0, {vk::Right}, 2, 1},
+        {"down", 0, {vk::Down}, 3, 1},
         {"A", 0, {kA}, 4, 1},
         {"B", 0, {kB}, 5, 1},
-        {"down and A", 0, {kDown, kA}, 6, 3},
-        {"up and B", 0, {kUp, kB}, 7, 3},
+        {"down and A", 0, {vk::Down, kA}, 6, 3},
+        {"up and B", 0, {vk::Up, kB}, 7, 3},
         {"A and B", 0, {kA, kB}, 8, 3},
-        {"right and A", 0, {kRight, kA}, 10, 3},
-        {"left and B", 0, {kLeft, kB}, 15, 3},
-        {"down, A and B", 0, {kDown, kA, kB}, 8, 5},
-        {"fighter 1: W", 1, {87}, 0, 1},
-        {"fighter 1: X and C", 1, {88, 67}, 6, 3},
+        {"right and A", 0, {vk::Right, kA}, 10, 3},
+        {"left and B", 0, {vk::Left, kB}, 15, 3},
+        {"down, A and B", 0, {vk::Down, kA, kB}, 8, 5},
+        {"fighter 1: W", 1, {'W'}, 0, 1},
+        {"fighter 1: X and C", 1, {'X', 'C'}, 6, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Main2::ResetAllModules();
         SetKeyLayout();
-        PlatformClose();
-        PlatformOptions options;
-        options.headless = true;
-        ASSERT_TRUE(PlatformOpen(options));  // every key up
+        ASSERT_NO_FATAL_FAILURE(game_test::RestartPlatform());  // every key up
         BattleMode = True;
         MenuPage = 7;
         PlayerCountIdx = 1;
         EntryOn = True;
         Character[c.fighter] = 99;
-        for (int k : c.held) Command("keydown " + std::to_string(k));
-        shell_test::SoundLog().clear();
+        for (int k : c.held) Command(KeyCommand("keydown", k));
+        game_test::Sounds().clear();
         Press({c.held.back()});
         EXPECT_EQ(Character[c.fighter], c.character);
         EXPECT_EQ(Entered[c.fighter], True);
@@ -263,13 +291,13 @@ TEST_F(MenuKeys, ATappedKeyEndsThatFightersTests) {
     EntryOn = True;
     CpuMode = True;
     MenuPage = 1;
-    Command("keydown 38");
-    Command("keydown 40");
-    Command("keyup 40");  // down was only tapped: first reading yes, second no
-    Press({kDown});
+    Command(KeyCommand("keydown", vk::Up));
+    Command(KeyCommand("keydown", vk::Down));
+    Command(KeyCommand("keyup", vk::Down));  // down was only tapped: first reading yes, second no
+    Press({vk::Down});
     EXPECT_EQ(Entered[0], False);
     EXPECT_EQ(SoundCount('p', 10), 0);
-    Press({kUp});  // the tap is used up; up alone now counts
+    Press({vk::Up});  // the tap is used up; up alone now counts
     EXPECT_EQ(Entered[0], True);
     EXPECT_EQ(Character[0], 0);
 }
@@ -277,15 +305,15 @@ TEST_F(MenuKeys, ATappedKeyEndsThatFightersTests) {
 // Menu presses are events; the marks they leave in the key state must not count as taps on
 // the entry screen, or the first presses there would be swallowed.
 TEST_F(MenuKeys, MenuPressesDoNotSwallowTheFirstEntryPress) {
-    for (int key : {kDown, kUp, kLeft, kRight}) {
-        Command("keydown " + std::to_string(key));
-        Command("keyup " + std::to_string(key));
+    for (int key : {vk::Down, vk::Up, vk::Left, vk::Right}) {
+        Command(KeyCommand("keydown", key));
+        Command(KeyCommand("keyup", key));
     }
     MenuPage = 7;
     StageSelectOn = True;
     Press({kA});  // takes the stage, opens the entry
     ASSERT_EQ(EntryOn, True);
-    Command("keydown 191");
+    Command(KeyCommand("keydown", kA));
     Press({kA});
     EXPECT_EQ(Entered[0], True);
     EXPECT_EQ(Character[0], 4);
@@ -296,7 +324,7 @@ TEST_F(MenuKeys, EntryCompletesWhenEveryFighterHasEntered) {
     EntryOn = True;
     CpuMode = True;
     MenuPage = 1;
-    Command("keydown 191");
+    Command(KeyCommand("keydown", kA));
     Press({kA});
     EXPECT_EQ(StartRequest, True);
     EXPECT_EQ(EntryOn, False);
@@ -309,8 +337,8 @@ TEST_F(MenuKeys, EntryCompletesWhenEveryFighterHasEntered) {
     PlayerCountIdx = 1;
     Press({kA});
     EXPECT_EQ(StartRequest, False);
-    Command("keydown 67");
-    Press({67});
+    Command(KeyCommand("keydown", 'C'));
+    Press({'C'});
     EXPECT_EQ(StartRequest, True);
 
     // Three fighters: the keyboard ends at fighter 1; the mouse fighter is still missing.
@@ -340,9 +368,9 @@ TEST_F(MenuKeys, EscOnTheEntryScreen) {
         EntryOn = True;
         Entered[0] = True;
         SetPLAYER3Enabled(true);
-        Press({kEsc});
+        Press({vk::Esc});
         EXPECT_EQ(QuitRequested, c.quit);
-        ExpectPage({0, 310, 0, F, F, F, F, F, 0, false, c.quit});
+        ExpectPage({.page = 0, .cursorY = 310, .quit = c.quit});
         EXPECT_EQ(Entered[0], False);
     }
 }
@@ -350,13 +378,13 @@ TEST_F(MenuKeys, EscOnTheEntryScreen) {
 TEST_F(MenuKeys, InMatchKeysPauseAndAbort) {
     InMatch = True;
     BattleMode = True;
-    Press({kEnter});
+    Press({vk::Enter});
     EXPECT_EQ(Paused, True);
-    Press({19});
+    Press({vk::Pause});
     EXPECT_EQ(Paused, False);
-    Press({kUp});
+    Press({vk::Up});
     EXPECT_EQ(MenuCursorY, 310) << "menu keys are not handled in a match";
-    Press({kEsc});
+    Press({vk::Esc});
     EXPECT_EQ(QuitRequested, True);
 }
 

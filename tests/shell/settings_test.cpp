@@ -38,11 +38,12 @@ protected:
     std::string dir_;
 };
 
+// The five settings; unnamed ones at their defaults.
 struct Values {
-    int stock;
-    float gauge;
-    int delay;
-    Flag music, alt;
+    int stock = 3;
+    float gauge = 0.9f;
+    int delay = 50;
+    Flag music = True, alt = False;
 };
 
 void ExpectValues(const Values& v) {
@@ -53,7 +54,7 @@ void ExpectValues(const Values& v) {
     EXPECT_EQ(AltKeyLayout, v.alt);
 }
 
-constexpr Values kDefaults{3, 0.9f, 50, True, False};
+constexpr Values kDefaults{};
 
 TEST_F(SettingsFile, MissingFileGivesDefaultsAndQuitWritesThem) {
     StockSetting = 7;
@@ -99,20 +100,25 @@ TEST_F(SettingsFile, BadFilesKeepDefaultsWhereALineIsUnusable) {
         Values expect;
     };
     const Case cases[] = {
-        {"written by the game", "5\r\n1.5\r\n20\r\n#FALSE#\r\n#TRUE#\r\n", {5, 1.5f, 20, False, True}},
+        {"written by the game", "5\r\n1.5\r\n20\r\n#FALSE#\r\n#TRUE#\r\n",
+         {.stock = 5, .gauge = 1.5f, .delay = 20, .music = False, .alt = True}},
         {"no leading zero", "3\r\n.9\r\n50\r\n#TRUE#\r\n#FALSE#\r\n", kDefaults},
-        {"LF only, spaces", " 4 \n 0.5\n10 \n#false#\n#true#\n", {4, 0.5f, 10, False, True}},
-        {"truncated after two lines", "9\r\n3\r\n", {9, 3.0f, 50, True, False}},
-        {"truncated inside a line", "2\r\n0.3\r\n7", {2, 0.3f, 7, True, False}},
+        {"LF only, spaces", " 4 \n 0.5\n10 \n#false#\n#true#\n",
+         {.stock = 4, .gauge = 0.5f, .delay = 10, .music = False, .alt = True}},
+        {"truncated after two lines", "9\r\n3\r\n", {.stock = 9, .gauge = 3.0f}},
+        {"truncated inside a line", "2\r\n0.3\r\n7", {.stock = 2, .gauge = 0.3f, .delay = 7}},
         {"empty", "", kDefaults},
         {"garbage", "abc\r\n1,5\r\nfast\r\nyes\r\n1\r\n", kDefaults},
         {"binary", std::string("\x00\xff\x13\n\x80\x81", 6), kDefaults},
-        {"off the ladders but usable", "12\r\n0.25\r\n255\r\n#TRUE#\r\n#FALSE#\r\n", {12, 0.25f, 255, True, False}},
+        {"off the ladders but usable", "12\r\n0.25\r\n255\r\n#TRUE#\r\n#FALSE#\r\n",
+         {.stock = 12, .gauge = 0.25f, .delay = 255}},
         {"out of range", "0\r\n-1\r\n256\r\n#TRUE#\r\n#FALSE#\r\n", kDefaults},
         {"not finite", "300\r\nnan\r\n-5\r\n#TRUE#\r\n#FALSE#\r\n", kDefaults},
         {"huge gauge", "3\r\n1e999\r\n50\r\n#TRUE#\r\n#FALSE#\r\n", kDefaults},
-        {"byte order mark", "\xEF\xBB\xBF" "6\r\n0.7\r\n30\r\n#TRUE#\r\n#FALSE#\r\n", {6, 0.7f, 30, True, False}},
-        {"blank line shifts nothing", "\r\n2\r\n40\r\n#FALSE#\r\n#TRUE#\r\n", {3, 2.0f, 40, False, True}},
+        {"byte order mark", "\xEF\xBB\xBF" "6\r\n0.7\r\n30\r\n#TRUE#\r\n#FALSE#\r\n",
+         {.stock = 6, .gauge = 0.7f, .delay = 30}},
+        {"blank line shifts nothing", "\r\n2\r\n40\r\n#FALSE#\r\n#TRUE#\r\n",
+         {.gauge = 2.0f, .delay = 40, .music = False, .alt = True}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,7 +132,7 @@ TEST_F(SettingsFile, BadFilesKeepDefaultsWhereALineIsUnusable) {
 TEST_F(SettingsFile, HugeFileIsReadOnlyAtItsHead) {
     Put("8\r\n2\r\n60\r\n#FALSE#\r\n#FALSE#\r\n" + std::string(1 << 20, 'x'));
     Main2::ReadSettings();
-    ExpectValues({8, 2.0f, 60, False, False});
+    ExpectValues({.stock = 8, .gauge = 2.0f, .delay = 60, .music = False});
 }
 
 TEST_F(SettingsFile, FailedWriteKeepsTheOldFile) {

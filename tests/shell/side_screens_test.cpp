@@ -1,30 +1,27 @@
 #include <vector>
 
+#include "GameHarness.h"
+#include "lumablit.h"
 #include "shell/Modules.h"
-#include "Harness.h"
 #include "common/BlitHelpers.h"
 #include "pictures/Surfaces.h"
 #include "common/SettingsState.h"
 #include "shell/SideScreens.h"
 
 using namespace Main_Module;
-using shell_test::Command;
-using shell_test::SoundCount;
+using game_test::Command;
+using game_test::KeyCommand;
+using game_test::KeyDownAt;
+using game_test::SoundCount;
 
 namespace {
 
-class SideScreens : public shell_test::Game {
+class SideScreens : public game_test::GameHarness {
 protected:
     // A fresh run whose script presses keys at given frames.
     void Restart(const std::string& script) {
-        ddQuit();
-        PlatformClose();
-        PlatformOptions options;
-        options.headless = true;
-        options.scriptText = script;
-        ASSERT_TRUE(PlatformOpen(options));
-        Main2::ResetAllModules();
-        OpenDisplay();
+        ASSERT_NO_FATAL_FAILURE(game_test::StartGame({.script = script}));
+        ASSERT_NO_FATAL_FAILURE(game_test::OpenDisplay());
     }
     struct Run {
         long frames;
@@ -64,14 +61,14 @@ TEST_F(SideScreens, OpeningLastsEightyFramesPlusItsTwoPauses) {
 }
 
 TEST_F(SideScreens, CtrlSkipsTheOpening) {
-    Restart("0 keydown 17\n");
-    Command("keydown 17");
+    Restart(KeyDownAt(0, vk::Ctrl));
+    Command(KeyCommand("keydown", vk::Ctrl));
     Run run = Measure([] { Main2::Opening(); });
     EXPECT_EQ(run.frames, 0);
     EXPECT_EQ(Main2::SurfTukkomi, 0);
 
     // Pressed on frame 30: frame 30 is not drawn, and the pictures are still given back.
-    Restart("30 keydown 17\n");
+    Restart(KeyDownAt(30, vk::Ctrl));
     FrameDelay = 0;
     run = Measure([] { Main2::Opening(); });
     EXPECT_EQ(run.frames, 30);
@@ -81,22 +78,23 @@ TEST_F(SideScreens, CtrlSkipsTheOpening) {
 
 TEST_F(SideScreens, StaffRollFrameCountsAndMusic) {
     struct Case {
-        bool ctrl;
-        Flag music;
-        long frames;
-        uint32_t minMs, maxMs;
+        bool ctrl = false;
+        Flag music = False;
+        long frames = 0;
+        uint32_t minMs = 0, maxMs = 0;
     };
     const Case cases[] = {
-        {false, True, 1126, 1126u * 50, 1126u * 50 + 100},
-        {true, False, 563, 0, 100},  // Ctrl: twice as fast and no waits
+        {.ctrl = false, .music = True, .frames = 1126, .minMs = 1126u * 50, .maxMs = 1126u * 50 + 100},
+        // Ctrl: twice as fast and no waits
+        {.ctrl = true, .music = False, .frames = 563, .minMs = 0, .maxMs = 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ctrl);
         Restart("");
         FrameDelay = 50;
         MusicOn = c.music;
-        if (c.ctrl) Command("keydown 17");
-        shell_test::SoundLog().clear();
+        if (c.ctrl) Command(KeyCommand("keydown", vk::Ctrl));
+        game_test::Sounds().clear();
         Run run = Measure([] { Main2::StaffRoll(); });
         EXPECT_EQ(run.frames, c.frames);
         EXPECT_GE(run.ms, c.minMs);
@@ -126,16 +124,10 @@ TEST_F(SideScreens, StaffRollCutsItsPiecesAndDrawsTheFrameOverThem) {
     static long presents;
     shots.clear();
     presents = 0;
-    static const LumablitHost host = {nullptr, nullptr, nullptr, nullptr, [] { return GetTickCount(); }, [] {
+    game_test::OnPresent([] {
         ++presents;
-        if (presents == 1 || presents == 1005) {
-            std::vector<uint8_t> px(640 * 480);
-            ddGetSurfaceData(px.data(), static_cast<int32_t>(px.size()), 0);
-            shots.push_back(px);
-        }
-        PlatformFramePresented();
-    }};
-    ddSetHost(&host);
+        if (presents == 1 || presents == 1005) shots.push_back(game_test::Pixels(0));
+    });
     Main2::StaffRoll();
     ASSERT_EQ(shots.size(), 2u);
     auto at = [](const std::vector<uint8_t>& px, int x, int y) { return int(px[y * 640 + x]); };
@@ -155,7 +147,7 @@ TEST_F(SideScreens, StaffRollCutsItsPiecesAndDrawsTheFrameOverThem) {
 }
 
 TEST_F(SideScreens, WipeToBlackTakesFiftyFiveFrames) {
-    OpenDisplay();
+    ASSERT_NO_FATAL_FAILURE(game_test::OpenDisplay());
     FrameDelay = 10;
     ddFillRect(0, 0, 0, 640, 480, ddColor(0xFFFFFF));
     Run run = Measure([] { Lumablit_Declarations_Test::WipeToBlack(0, 5, 30); });

@@ -1,7 +1,8 @@
 #include <vector>
 
+#include "GameHarness.h"
+#include "lumablit.h"
 #include "shell/Modules.h"
-#include "Harness.h"
 #include "fighters/FighterRecord.h"
 #include "common/MatchState.h"
 #include "common/MenuState.h"
@@ -15,11 +16,11 @@ using namespace PlayerModule;
 
 namespace {
 
-class Title : public shell_test::Game {
+class Title : public game_test::GameHarness {
 protected:
     void SetUp() override {
-        Game::SetUp();
-        OpenDisplay();
+        GameHarness::SetUp();
+        ASSERT_NO_FATAL_FAILURE(game_test::OpenDisplay());
     }
     long Frames() const { return PlatformFrameCount(); }
     // A surface of one pixel value, with its top-left corner (cornerW x cornerH) of another.

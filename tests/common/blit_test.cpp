@@ -1,15 +1,16 @@
-#include <gtest/gtest.h>
-
+// The game's sprite routines over the graphics library: rounding at the call, clipping, the
+// effect modes and the wipe to black.
 #include <cmath>
 #include <limits>
 #include <vector>
 
+#include "GameHarness.h"
 #include "lumablit.h"
 #include "common/BlitHelpers.h"
-#include "platform/platform.h"
 #include "common/SettingsState.h"
 
 using namespace Lumablit_Declarations_Test;
+using game_test::Pixels;
 
 namespace {
 
@@ -31,29 +32,23 @@ TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
 }
 
 // An 8-bit memory display with a grey-ramp palette; pixel values are palette indices.
-class Blit : public ::testing::Test {
+class Blit : public game_test::GameHarness {
 protected:
-    void SetUp() override { Open(640, 480); }
+    void SetUp() override {
+        GameHarness::SetUp();
+        Open(640, 480);
+    }
     void TearDown() override {
         for (int32_t s : made_) ddReleaseSurface(s);
-        ddQuit();
-        ddSetHost(nullptr);
-        PlatformClose();
+        GameHarness::TearDown();
     }
     void Open(int w, int h) {
-        PlatformOptions o;
-        o.headless = true;
-        ASSERT_TRUE(PlatformOpen(o));
-        static const LumablitHost host = {nullptr, nullptr, nullptr, nullptr,
-                                          [] { return GetTickCount(); },
-                                          [] {
-                                              g_presentedAt.push_back(GetTickCount());
-                                              if (g_onPresent) g_onPresent();
-                                              PlatformFramePresented();
-                                          }};
-        ddSetHost(&host);
+        game_test::OnPresent([] {
+            g_presentedAt.push_back(GetTickCount());
+            if (g_onPresent) g_onPresent();
+        });
         ddSetBitDepth(8);
-        ASSERT_EQ(ddInit(BattleFiledHwnd(), w, h, 5), 1);
+        ASSERT_NO_FATAL_FAILURE(game_test::OpenDisplay(w, h));
         LumablitPaletteEntry pal[256];
         for (int i = 0; i < 256; ++i) pal[i] = {uint8_t(i), uint8_t(i), uint8_t(i), 0};
         const int32_t p = ddCreatePalette(pal);
@@ -74,11 +69,6 @@ protected:
         ddClear(s, value);
         made_.push_back(s);
         return s;
-    }
-    static std::vector<uint8_t> Pixels(int32_t s) {
-        std::vector<uint8_t> px(ddGetWidth(s) * ddGetHeight(s));
-        ddGetSurfaceData(px.data(), static_cast<int32_t>(px.size()), s);
-        return px;
     }
     static int At(int32_t s, int x, int y) { return Pixels(s)[y * ddGetWidth(s) + x]; }
     std::vector<int32_t> made_;
@@ -171,14 +161,17 @@ TEST_F(Blit, WipeBandEdgesRoundHalfToEven) {
     g_onPresent = nullptr;
     ASSERT_EQ(frames.size(), 55u);
     struct Case {
-        int frame;       // 1-based
-        int top, left;   // first row / column left uncovered
-        int bottom, right;  // first row / column of the bottom and right bands
+        int frame = 0;               // 1-based
+        int top = 0, left = 0;       // first row / column left uncovered
+        int bottom = 0, right = 0;   // first row / column of the bottom and right bands
     };
     const Case cases[] = {
-        {1, 9, 12, 471, 628},    // 8.75, 11.67, 471.25, 628.33
-        {2, 18, 23, 462, 617},   // 17.5 -> 18, 23.33, 462.5 -> 462, 616.67
-        {6, 52, 70, 428, 570},   // 52.5 -> 52, 70, 427.5 -> 428, 570
+        // 8.75, 11.67, 471.25, 628.33
+        {.frame = 1, .top = 9, .left = 12, .bottom = 471, .right = 628},
+        // 17.5 -> 18, 23.33, 462.5 -> 462, 616.67
+        {.frame = 2, .top = 18, .left = 23, .bottom = 462, .right = 617},
+        // 52.5 -> 52, 70, 427.5 -> 428, 570
+        {.frame = 6, .top = 52, .left = 70, .bottom = 428, .right = 570},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame);
@@ -196,8 +189,7 @@ TEST_F(Blit, WipeBandEdgesRoundHalfToEven) {
 }
 
 TEST_F(Blit, WipeCoversOnly640By480OfALargerSurface) {
-    ddQuit();
-    PlatformClose();
+    game_test::RestartPlatform();
     Open(800, 600);
     ddClear(0, 200);
     WipeToBlack(0, 5, 30);
