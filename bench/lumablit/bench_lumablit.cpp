@@ -32,7 +32,8 @@ struct SpritePos {
 };
 std::vector<SpritePos> Positions() {
     std::vector<SpritePos> p;
-    for (int i = 0; i < kSprites; ++i) p.push_back({(i * 97) % (W - 32), (i * 61) % (H - 64), (i % 8) * 32});
+    for (int i = 0; i < kSprites; ++i)
+        p.push_back({(i * 97) % (W - 32), (i * 61) % (H - 64), (i % 8) * 32});
     return p;
 }
 
@@ -63,7 +64,8 @@ struct Sdl {
     SDL_Surface *sheet, *background, *zoomSource, *back, *screen;
     Sdl() {
         std::vector<SDL_Color> colours(256);
-        for (int i = 0; i < 256; ++i) colours[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i / 2), 255};
+        for (int i = 0; i < 256; ++i)
+            colours[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i / 2), 255};
         SDL_SetPaletteColors(palette, colours.data(), 0, 256);
         sheet = Make(256, 64, SheetPixel);
         SDL_SetColorKey(sheet, SDL_TRUE | SDL_RLEACCEL, kKey);
@@ -77,7 +79,8 @@ struct Sdl {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 8, SDL_PIXELFORMAT_INDEX8);
         SDL_SetSurfacePalette(s, palette);  // one shared palette: 8-bit blits copy indices
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) static_cast<uint8_t*>(s->pixels)[y * s->pitch + x] = f(x, y);
+            for (int x = 0; x < w; ++x)
+                static_cast<uint8_t*>(s->pixels)[y * s->pitch + x] = f(x, y);
         return s;
     }
 };
@@ -95,7 +98,8 @@ void SpritesOurs(benchmark::State& state) {
     Ours& o = OurSide();
     const auto pos = Positions();
     for (auto _ : state)
-        for (const auto& p : pos) ddSafeBltFast(0, p.x, p.y, 32, 64, W, H, o.sheet, p.sx, 0, 256, 64, -1);
+        for (const auto& p : pos)
+            ddSafeBltFast(0, p.x, p.y, 32, 64, W, H, o.sheet, p.sx, 0, 256, 64, -1);
 }
 void SpritesSdl(benchmark::State& state) {
     Sdl& s = SdlSide();
@@ -103,7 +107,8 @@ void SpritesSdl(benchmark::State& state) {
     for (auto _ : state)
         for (const auto& p : pos) {
             SDL_Rect from{p.sx, 0, 32, 64}, to{p.x, p.y, 32, 64};
-            if (SDL_BlitSurface(s.sheet, &from, s.back, &to) != 0) state.SkipWithError(SDL_GetError());
+            if (SDL_BlitSurface(s.sheet, &from, s.back, &to) != 0)
+                state.SkipWithError(SDL_GetError());
         }
 }
 void OpaqueOurs(benchmark::State& state) {
@@ -113,7 +118,8 @@ void OpaqueOurs(benchmark::State& state) {
 void OpaqueSdl(benchmark::State& state) {
     Sdl& s = SdlSide();
     for (auto _ : state)
-        if (SDL_BlitSurface(s.background, nullptr, s.back, nullptr) != 0) state.SkipWithError(SDL_GetError());
+        if (SDL_BlitSurface(s.background, nullptr, s.back, nullptr) != 0)
+            state.SkipWithError(SDL_GetError());
 }
 void StretchOurs(benchmark::State& state) {
     Ours& o = OurSide();
@@ -125,7 +131,8 @@ void StretchSdl(benchmark::State& state) {
         // SDL_BlitScaled refuses indexed surfaces; this is the nearest-pixel stretch it
         // uses for equal formats.
         SDL_Rect from{0, 0, 128, 96};
-        if (SDL_SoftStretch(s.zoomSource, &from, s.back, nullptr) != 0) state.SkipWithError(SDL_GetError());
+        if (SDL_SoftStretch(s.zoomSource, &from, s.back, nullptr) != 0)
+            state.SkipWithError(SDL_GetError());
     }
 }
 void PresentOurs(benchmark::State& state) {
@@ -144,7 +151,8 @@ void PresentOurs(benchmark::State& state) {
 void PresentSdl(benchmark::State& state) {
     Sdl& s = SdlSide();
     for (auto _ : state) {
-        if (SDL_BlitSurface(s.background, nullptr, s.screen, nullptr) != 0) state.SkipWithError(SDL_GetError());
+        if (SDL_BlitSurface(s.background, nullptr, s.screen, nullptr) != 0)
+            state.SkipWithError(SDL_GetError());
         benchmark::DoNotOptimize(s.screen->pixels);
     }
 }

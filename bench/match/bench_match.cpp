@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "shell/Modules.h"
+#include "common/MatchState.h"
+#include "common/SettingsState.h"
+#include "common/StateDump.h"
 #include "fighters/FighterRecord.h"
 #include "lumablit.h"
 #include "match/DrawBattlefield.h"
 #include "match/Match.h"
-#include "common/MatchState.h"
 #include "pictures/Pictures.h"
 #include "platform/platform.h"
 #include "shell/Controls.h"
+#include "shell/Modules.h"
 #include "shell/PrepareFighters.h"
-#include "common/SettingsState.h"
 #include "shell/StageBuilder.h"
-#include "common/StateDump.h"
 
 namespace {
 
@@ -112,7 +112,8 @@ void BM_HeadlessVersusRound(benchmark::State& state) {
         frames += g_frames;
     }
     state.SetItemsProcessed(frames);
-    state.counters["frames_per_round"] = benchmark::Counter(static_cast<double>(frames) / state.iterations());
+    state.counters["frames_per_round"] =
+        benchmark::Counter(static_cast<double>(frames) / state.iterations());
 }
 BENCHMARK(BM_HeadlessVersusRound)->Unit(benchmark::kMillisecond);
 

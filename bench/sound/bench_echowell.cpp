@@ -94,10 +94,11 @@ void SdlMixAudio(benchmark::State& state) {
                 const auto& s = Sounds().stereo[v];
                 uint32_t left = kChunk, at = 0;
                 while (left > 0) {
-                    const uint32_t run = std::min<uint32_t>(left, static_cast<uint32_t>(s.size() / 2 - pos[v]));
+                    const uint32_t run =
+                        std::min<uint32_t>(left, static_cast<uint32_t>(s.size() / 2 - pos[v]));
                     SDL_MixAudioFormat(reinterpret_cast<Uint8*>(out.data() + 2 * at),
-                                       reinterpret_cast<const Uint8*>(s.data() + 2 * pos[v]), AUDIO_S16SYS,
-                                       run * 4, SDL_MIX_MAXVOLUME);
+                                       reinterpret_cast<const Uint8*>(s.data() + 2 * pos[v]),
+                                       AUDIO_S16SYS, run * 4, SDL_MIX_MAXVOLUME);
                     pos[v] = (pos[v] + run) % (s.size() / 2);
                     at += run;
                     left -= run;
@@ -115,7 +116,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                seconds[r.run_name.function_name] = r.cpu_accumulated_time / static_cast<double>(r.iterations);
+                seconds[r.run_name.function_name] =
+                    r.cpu_accumulated_time / static_cast<double>(r.iterations);
     }
     std::map<std::string, double> seconds;
 };
@@ -124,9 +126,12 @@ public:
 
 int main(int argc, char** argv) {
     Sounds();
-    benchmark::RegisterBenchmark("echowell_mixer_16_voices_1s", Library)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("reference_naive_loop_16_voices_1s", NaiveLoop)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("reference_SDL_MixAudioFormat_16_voices_1s", SdlMixAudio)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("echowell_mixer_16_voices_1s", Library)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("reference_naive_loop_16_voices_1s", NaiveLoop)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("reference_SDL_MixAudioFormat_16_voices_1s", SdlMixAudio)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     Summary summary;
     benchmark::RunSpecifiedBenchmarks(&summary);
@@ -134,7 +139,8 @@ int main(int argc, char** argv) {
     const double naive = summary.seconds["reference_naive_loop_16_voices_1s"];
     const double sdl = summary.seconds["reference_SDL_MixAudioFormat_16_voices_1s"];
     if (mine > 0) {
-        std::printf("\nechowell mixer: %.3f ms of CPU per second of audio = %.3f%% of one core\n", mine * 1e3, mine * 100);
+        std::printf("\nechowell mixer: %.3f ms of CPU per second of audio = %.3f%% of one core\n",
+                    mine * 1e3, mine * 100);
         if (naive > 0) std::printf("naive loop / echowell mixer: %.2fx\n", naive / mine);
         if (sdl > 0) std::printf("SDL_MixAudioFormat / echowell mixer: %.2fx\n", sdl / mine);
     }

@@ -40,7 +40,7 @@ struct State {
     std::vector<Entry> table;
     std::vector<Voice*> sounding;  // scratch for the mixer, reserved ahead
     Mixer mixer;
-    int32_t device = 0;            // the one open device
+    int32_t device = 0;  // the one open device
     uint32_t rate = 0;
     bool nullDevice = false;
     SDL_AudioDeviceID sdlDevice = 0;
@@ -55,7 +55,8 @@ State& S() {
 // Handles: low 16 bits = table index + 1, bits 16..30 = generation (never 0), so a freed
 // handle is refused even after its entry is reused.
 int32_t MakeHandle(size_t index, uint16_t generation) {
-    return static_cast<int32_t>(static_cast<uint32_t>(generation) << 16 | static_cast<uint32_t>(index + 1));
+    return static_cast<int32_t>(static_cast<uint32_t>(generation) << 16 |
+                                static_cast<uint32_t>(index + 1));
 }
 
 Entry* Find(State& s, int32_t handle, Kind kind) {
@@ -90,7 +91,8 @@ void Release(Entry& e) {
 void MixLocked(State& s, int16_t* out, uint32_t frames) {
     s.sounding.clear();
     for (Entry& e : s.table)
-        if (e.kind == Kind::Buffer && e.buffer->voice.Audible()) s.sounding.push_back(&e.buffer->voice);
+        if (e.kind == Kind::Buffer && e.buffer->voice.Audible())
+            s.sounding.push_back(&e.buffer->voice);
     while (frames > 0) {
         const uint32_t n = frames < kChunkFrames ? frames : kChunkFrames;
         s.mixer.Mix(s.sounding.data(), s.sounding.size(), out, n);
@@ -113,7 +115,8 @@ bool OpenSdl(State& s) {
     want.channels = 2;
     want.samples = 512;
     want.callback = AudioCallback;
-    SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    SDL_AudioDeviceID id =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (id == 0 || have.freq < 8000 || have.freq > 192000) {
         if (id) SDL_CloseAudioDevice(id);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -205,7 +208,8 @@ int32_t dsCreateDSB(int32_t device, const void* image, int32_t flag) {
     if (!image) return 0;
     const auto* bytes = static_cast<const uint8_t*>(image);
     if (std::memcmp(bytes, "RIFF", 4) != 0) return 0;
-    const uint32_t declared = bytes[4] | bytes[5] << 8 | bytes[6] << 16 | static_cast<uint32_t>(bytes[7]) << 24;
+    const uint32_t declared =
+        bytes[4] | bytes[5] << 8 | bytes[6] << 16 | static_cast<uint32_t>(bytes[7]) << 24;
     if (declared > kMaxImageBytes - 8) return 0;
     return dsCreateDSBEx(device, image, declared + 8, flag);
 }

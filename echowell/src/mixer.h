@@ -12,7 +12,7 @@ struct Voice {
     const int16_t* pcm = nullptr;  // interleaved, channels per frame, at the output rate
     uint32_t frames = 0;
     int channels = 1;
-    uint32_t pos = 0;   // next frame to play
+    uint32_t pos = 0;  // next frame to play
     bool playing = false;
     bool looping = false;
     uint32_t rampIn = 0;   // frames left of the fade-in after a start

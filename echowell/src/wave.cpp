@@ -7,7 +7,9 @@
 namespace echowell {
 namespace {
 
-uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+uint32_t Le32(const uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 bool Fail(std::string* why, const char* reason) {
@@ -80,7 +82,8 @@ bool ParseWave(const uint8_t* data, size_t size, Pcm& out, std::string* why) {
     out.samples.resize(static_cast<size_t>(frames) * channels);
     const size_t count = out.samples.size();
     if (bits == 8) {
-        for (size_t i = 0; i < count; ++i) out.samples[i] = static_cast<int16_t>((pcm[i] - 128) * 256);
+        for (size_t i = 0; i < count; ++i)
+            out.samples[i] = static_cast<int16_t>((pcm[i] - 128) * 256);
     } else {
         for (size_t i = 0; i < count; ++i) out.samples[i] = static_cast<int16_t>(Le16(pcm + 2 * i));
     }
@@ -98,7 +101,8 @@ bool Resample(const Pcm& in, uint32_t rate, bool cyclic, Pcm& out) {
     }
     // Loops keep their duration (rounded); one-shots keep every input frame.
     const uint64_t scaled = static_cast<uint64_t>(n) * rate;
-    const uint64_t frames64 = cyclic ? (scaled + in.rate / 2) / in.rate : (scaled + in.rate - 1) / in.rate;
+    const uint64_t frames64 =
+        cyclic ? (scaled + in.rate / 2) / in.rate : (scaled + in.rate - 1) / in.rate;
     if (frames64 == 0 || frames64 > kMaxFrames) return false;
     const uint32_t frames = static_cast<uint32_t>(frames64);
     const int ch = in.channels;
@@ -114,16 +118,21 @@ bool Resample(const Pcm& in, uint32_t rate, bool cyclic, Pcm& out) {
         return in.samples[static_cast<size_t>(i) * ch + c];
     };
     // Step through the input in 32.32 fixed point; for a loop the step makes the period exact.
-    const double step = cyclic ? static_cast<double>(n) / frames : static_cast<double>(in.rate) / rate;
+    const double step =
+        cyclic ? static_cast<double>(n) / frames : static_cast<double>(in.rate) / rate;
     const uint64_t stepFx = static_cast<uint64_t>(step * 4294967296.0);
     uint64_t posFx = 0;
     for (uint32_t i = 0; i < frames; ++i, posFx += stepFx) {
         const int64_t idx = static_cast<int64_t>(posFx >> 32);
         const float t = static_cast<float>(posFx & 0xFFFFFFFFu) / 4294967296.0f;
         for (int c = 0; c < ch; ++c) {
-            const float p0 = at(idx - 1, c), p1 = at(idx, c), p2 = at(idx + 1, c), p3 = at(idx + 2, c);
+            const float p0 = at(idx - 1, c), p1 = at(idx, c), p2 = at(idx + 1, c),
+                        p3 = at(idx + 2, c);
             // Catmull-Rom spline through p1..p2.
-            const float v = p1 + 0.5f * t * (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 + t * (3 * (p1 - p2) + p3 - p0)));
+            const float v =
+                p1 +
+                0.5f * t *
+                    (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 + t * (3 * (p1 - p2) + p3 - p0)));
             out.samples[static_cast<size_t>(i) * ch + c] =
                 static_cast<int16_t>(std::clamp(std::lround(v), -32768l, 32767l));
         }

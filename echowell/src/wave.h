@@ -13,7 +13,9 @@ struct Pcm {
     int channels = 0;
     uint32_t rate = 0;
     std::vector<int16_t> samples;
-    uint32_t Frames() const { return channels ? static_cast<uint32_t>(samples.size() / channels) : 0; }
+    uint32_t Frames() const {
+        return channels ? static_cast<uint32_t>(samples.size() / channels) : 0;
+    }
 };
 
 // Most sample frames a decoded or converted sound may hold (about six minutes at 48 kHz).

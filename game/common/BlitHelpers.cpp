@@ -1,9 +1,9 @@
-#include "common/Screen.h"
 #include "common/BlitHelpers.h"
 
-#include "lumablit.h"
+#include "common/Screen.h"
 #include "common/SettingsState.h"
 #include "common/SuperModule.h"
+#include "lumablit.h"
 
 namespace Lumablit_Declarations_Test {
 
@@ -45,7 +45,8 @@ void BlitFX(int32_t src, int32_t dest, double sx, double sy, double sw, double s
     if (mode >= sizeof kFxModes / sizeof kFxModes[0]) return;
     const FxMode& m = kFxModes[mode];
     ddBltFX(dest, RoundHalfEven(dx), RoundHalfEven(dy), RoundHalfEven(dw), RoundHalfEven(dh), src,
-            RoundHalfEven(sx), RoundHalfEven(sy), RoundHalfEven(sw), RoundHalfEven(sh), m.rop, m.fx);
+            RoundHalfEven(sx), RoundHalfEven(sy), RoundHalfEven(sw), RoundHalfEven(sh), m.rop,
+            m.fx);
 }
 
 void WipeToBlack(int32_t surface, int16_t step, int16_t /*spare*/) {
@@ -60,15 +61,19 @@ void WipeToBlack(int32_t surface, int16_t step, int16_t /*spare*/) {
     // A step of zero or less would never reach the edges.
     if (step <= 0) return;
     const double s = step;
-    double X = 0, Y = 0;
+    double X
+    = 0, Y = 0;
     // The same test as X + A < W.
     while (W + s > X + A + s) {
         Y = Y + s * B + s;
-        X = X + s * A + s;
+        X
+        = X
+        +s* A + s;
         const int32_t black = ddColor(0);
         const int32_t w = RoundHalfEven(W), h = RoundHalfEven(H);
         // The last step overshoots the edges; the bands stop at W x H.
-        const double bandX = X < W ? X : W, bandY = Y < H ? Y : H;
+        const double bandX = X
+        < W ? X : W, bandY = Y < H ? Y : H;
         ddFillRect(0, 0, 0, w, RoundHalfEven(bandY), black);
         ddFillRect(0, 0, RoundHalfEven(H - bandY), w, h, black);
         ddFillRect(0, 0, 0, RoundHalfEven(bandX), h, black);

@@ -10,12 +10,12 @@
 namespace PlayerModule {
 
 // Virtual-key codes per keyboard fighter 0 and 1; SetKeyLayout fills them.
-#define KEY_TABLES(X)               \
-    X(int32_t, KeyUp, [2], 0)       \
-    X(int32_t, KeyLeft, [2], 0)     \
-    X(int32_t, KeyRight, [2], 0)    \
-    X(int32_t, KeyDown, [2], 0)     \
-    X(int32_t, KeyA, [2], 0)        \
+#define KEY_TABLES(X)            \
+    X(int32_t, KeyUp, [2], 0)    \
+    X(int32_t, KeyLeft, [2], 0)  \
+    X(int32_t, KeyRight, [2], 0) \
+    X(int32_t, KeyDown, [2], 0)  \
+    X(int32_t, KeyA, [2], 0)     \
     X(uint8_t, KeyB, [2], 0)
 MODULE_STATE_STRUCT(KeyTableState, KEY_TABLES);
 inline KeyTableState KeyTables;
@@ -27,10 +27,10 @@ KEY_TABLES(MODULE_STATE_ALIAS)
 
 namespace Main2 {
 
-#define MOUSE_FIGHTER_STATE(X)          \
-    X(int32_t, MouseLastX, , 0)         \
-    X(int16_t, MouseLastY, , 0)         \
-    X(uint8_t, MouseStillCount, , 0)    \
+#define MOUSE_FIGHTER_STATE(X)       \
+    X(int32_t, MouseLastX, , 0)      \
+    X(int16_t, MouseLastY, , 0)      \
+    X(uint8_t, MouseStillCount, , 0) \
     X(Flag, MouseLastFacing, , False)
 MODULE_STATE_STRUCT(MouseFighterState, MOUSE_FIGHTER_STATE);
 inline MouseFighterState MouseFighter;

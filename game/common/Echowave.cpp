@@ -40,8 +40,9 @@ bool LoadFrom(const std::string& file) {
     if (!handle) return false;
     Library lib;
     bool ok = Sym(handle, "dsInitialize", lib.dsInitialize) && Sym(handle, "dsPlay", lib.dsPlay) &&
-              Sym(handle, "dsPlayLooping", lib.dsPlayLooping) && Sym(handle, "dsStop", lib.dsStop) &&
-              Sym(handle, "dsFree", lib.dsFree) && Sym(handle, "dsTerminate", lib.dsTerminate);
+              Sym(handle, "dsPlayLooping", lib.dsPlayLooping) &&
+              Sym(handle, "dsStop", lib.dsStop) && Sym(handle, "dsFree", lib.dsFree) &&
+              Sym(handle, "dsTerminate", lib.dsTerminate);
     if (ok && !Sym(handle, "dsCreateDSBEx", lib.dsCreateDSB)) {
         ok = Sym(handle, "dsCreateDSB", PlainCreate);
         lib.dsCreateDSB = &CreateWithoutSize;
@@ -89,7 +90,8 @@ int32_t LoadSound(const std::string& path, int32_t flag) {
         if (length > kMaxFileBytes) return 0;
         std::vector<char> bytes(static_cast<size_t>(length));
         std::ifstream file(path, std::ios::binary);
-        if (!file || (length > 0 && !file.read(bytes.data(), static_cast<std::streamsize>(length)))) {
+        if (!file ||
+            (length > 0 && !file.read(bytes.data(), static_cast<std::streamsize>(length)))) {
             SoundError(std::strerror(errno ? errno : EIO));
             return 0;
         }
@@ -101,22 +103,32 @@ int32_t LoadSound(const std::string& path, int32_t flag) {
     }
 }
 
-void SoundError(const std::string& text) { MessageBox(text, "Echowell.Dll", MessageIcon::Exclamation); }
+void SoundError(const std::string& text) {
+    MessageBox(text, "Echowell.Dll", MessageIcon::Exclamation);
+}
 
 void SoundTerm() {
     if (SoundDevice != 0) dsTerminate(SoundDevice);
     SoundDevice = 0;
 }
 
-int32_t dsInitialize(int32_t window) { return Bound && Bound->dsInitialize ? Bound->dsInitialize(window) : 0; }
+int32_t dsInitialize(int32_t window) {
+    return Bound && Bound->dsInitialize ? Bound->dsInitialize(window) : 0;
+}
 int32_t dsCreateDSB(int32_t device, const void* image, uint32_t size, int32_t flag) {
     return Bound && Bound->dsCreateDSB ? Bound->dsCreateDSB(device, image, size, flag) : 0;
 }
 int32_t dsPlay(int32_t buffer) { return Bound && Bound->dsPlay ? Bound->dsPlay(buffer) : 0; }
-int32_t dsPlayLooping(int32_t buffer) { return Bound && Bound->dsPlayLooping ? Bound->dsPlayLooping(buffer) : 0; }
+int32_t dsPlayLooping(int32_t buffer) {
+    return Bound && Bound->dsPlayLooping ? Bound->dsPlayLooping(buffer) : 0;
+}
 int32_t dsStop(int32_t buffer) { return Bound && Bound->dsStop ? Bound->dsStop(buffer) : 0; }
 int32_t dsFree(int32_t buffer) { return Bound && Bound->dsFree ? Bound->dsFree(buffer) : 0; }
-int32_t dsTerminate(int32_t device) { return Bound && Bound->dsTerminate ? Bound->dsTerminate(device) : 0; }
-int32_t IsPlaying(int32_t buffer) { return Bound && Bound->dsIsPlaying ? Bound->dsIsPlaying(buffer) : 0; }
+int32_t dsTerminate(int32_t device) {
+    return Bound && Bound->dsTerminate ? Bound->dsTerminate(device) : 0;
+}
+int32_t IsPlaying(int32_t buffer) {
+    return Bound && Bound->dsIsPlaying ? Bound->dsIsPlaying(buffer) : 0;
+}
 
 }  // namespace Echowave

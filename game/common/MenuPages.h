@@ -7,11 +7,11 @@ namespace Main_Module {
 
 enum MenuPageId : uint8_t {
     kMainMenu = 0,
-    kCourseEntry = 1,    // entry screen of the computer course
-    kModeChoice = 2,     // versus or coin battle
+    kCourseEntry = 1,  // entry screen of the computer course
+    kModeChoice = 2,   // versus or coin battle
     kOptions = 3,
-    kOpenOptions = 4,    // drawn as a switch to kOptions
-    kCloseOptions = 5,   // drawn as a switch to kMainMenu
+    kOpenOptions = 4,   // drawn as a switch to kOptions
+    kCloseOptions = 5,  // drawn as a switch to kMainMenu
     kHelp = 6,
     kPlayerCount = 7,
 };

@@ -10,20 +10,20 @@
 
 namespace Main_Module {
 
-#define MENU_STATE(X)                                \
-    X(uint8_t, MenuPage, , kMainMenu)                \
-    X(int16_t, MenuCursorY, , kMenuRow1)             \
-    X(uint8_t, OptionItem, , 0)                      \
-    X(uint8_t, StageChoice, , 0)                     \
-    X(Flag, StageSelectOn, , False)                  \
-    X(Flag, EntryOn, , False)                        \
-    X(Flag, StartRequest, , False)                   \
-    X(Flag, CpuMode, , False)                        \
-    X(Flag, BattleMode, , False)                     \
-    X(Flag, CoinMode, , False)                       \
-    X(uint8_t, PlayerCountIdx, , 0)                  \
-    X(Flag, InMatch, , False)                        \
-    X(Flag, Paused, , False)                         \
+#define MENU_STATE(X)                    \
+    X(uint8_t, MenuPage, , kMainMenu)    \
+    X(int16_t, MenuCursorY, , kMenuRow1) \
+    X(uint8_t, OptionItem, , 0)          \
+    X(uint8_t, StageChoice, , 0)         \
+    X(Flag, StageSelectOn, , False)      \
+    X(Flag, EntryOn, , False)            \
+    X(Flag, StartRequest, , False)       \
+    X(Flag, CpuMode, , False)            \
+    X(Flag, BattleMode, , False)         \
+    X(Flag, CoinMode, , False)           \
+    X(uint8_t, PlayerCountIdx, , 0)      \
+    X(Flag, InMatch, , False)            \
+    X(Flag, Paused, , False)             \
     X(Flag, QuitRequested, , False)
 MODULE_STATE_STRUCT(MenuState, MENU_STATE);
 inline MenuState Menu;
@@ -33,16 +33,16 @@ MENU_STATE(MODULE_STATE_ALIAS)
 
 // Screen places of the options page's value markers and the 220x170 stage cursor frame; kept
 // in step with the settings and StageChoice by the shell.
-#define MARKER_STATE(X)                \
-    X(int32_t, StockMarkerX, , 0)      \
-    X(uint8_t, StockMarkerW, , 0)      \
-    X(int32_t, GaugeMarkerX, , 0)      \
-    X(uint8_t, GaugeMarkerW, , 0)      \
-    X(int32_t, SpeedMarkerX, , 0)      \
-    X(uint8_t, SpeedMarkerW, , 0)      \
-    X(int32_t, MusicMarkerX, , 0)      \
-    X(uint8_t, MusicMarkerW, , 0)      \
-    X(int32_t, StageCursorX, , 0)      \
+#define MARKER_STATE(X)           \
+    X(int32_t, StockMarkerX, , 0) \
+    X(uint8_t, StockMarkerW, , 0) \
+    X(int32_t, GaugeMarkerX, , 0) \
+    X(uint8_t, GaugeMarkerW, , 0) \
+    X(int32_t, SpeedMarkerX, , 0) \
+    X(uint8_t, SpeedMarkerW, , 0) \
+    X(int32_t, MusicMarkerX, , 0) \
+    X(uint8_t, MusicMarkerW, , 0) \
+    X(int32_t, StageCursorX, , 0) \
     X(int16_t, StageCursorY, , 0)
 MODULE_STATE_STRUCT(MarkerState, MARKER_STATE);
 inline MarkerState Markers;

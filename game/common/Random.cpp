@@ -4,7 +4,9 @@
 
 namespace Main_Module {
 
-void RandomSeed(uint32_t seed) { RndState = seed ^ RandomState{}.RndState; }
+void RandomSeed(uint32_t seed) {
+    RndState = seed ^ RandomState {}.RndState;
+}
 
 void Randomize() { RandomSeed(GetTickCount()); }
 

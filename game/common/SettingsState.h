@@ -8,11 +8,11 @@
 
 namespace Main_Module {
 
-#define SETTINGS_STATE(X)                  \
-    X(uint8_t, StockSetting, , 3)          \
-    X(float, GaugeRateSetting, , 0.9f)     \
-    X(uint8_t, FrameDelay, , 50)           \
-    X(Flag, MusicOn, , True)               \
+#define SETTINGS_STATE(X)              \
+    X(uint8_t, StockSetting, , 3)      \
+    X(float, GaugeRateSetting, , 0.9f) \
+    X(uint8_t, FrameDelay, , 50)       \
+    X(Flag, MusicOn, , True)           \
     X(Flag, AltKeyLayout, , False)
 // The values the options page steps through.
 inline constexpr uint8_t kStockMin = 1, kStockMax = 9;

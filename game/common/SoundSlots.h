@@ -4,27 +4,27 @@
 namespace Main_Module {
 
 enum SoundSlot : int {
-    kSoundBalloonLost = 0,     // a balloon popped, a fall out, hit effects
-    kSoundMenu = 1,            // menu cursor moved, menu choice made
-    kSoundAlarm = 2,           // the special round interrupts play; creature sequence
-    kMusicBattle = 3,          // versus and coin battles (looping)
+    kSoundBalloonLost = 0,  // a balloon popped, a fall out, hit effects
+    kSoundMenu = 1,         // menu cursor moved, menu choice made
+    kSoundAlarm = 2,        // the special round interrupts play; creature sequence
+    kMusicBattle = 3,       // versus and coin battles (looping)
     kSoundRoundIntro = 4,
     kSoundBurst = 5,
     kSoundCrack = 6,
     kSoundPunch = 7,
     kSoundHeavyLanding = 8,
     kSoundZap = 9,
-    kSoundEntry = 10,          // a fighter enters on the entry screen
+    kSoundEntry = 10,  // a fighter enters on the entry screen
     kSoundGaugeFull = 11,
     kSoundSuperCharge = 12,
     kSoundSlash = 13,
-    kMusicTitle = 14,          // title, options and staff roll (looping)
-    kMusicCourse = 15,         // computer course (looping)
-    kSoundWin = 16,            // round, course stage or coin battle won
+    kMusicTitle = 14,   // title, options and staff roll (looping)
+    kMusicCourse = 15,  // computer course (looping)
+    kSoundWin = 16,     // round, course stage or coin battle won
     kSoundCourseLost = 17,
     kSoundCreatureLeap = 18,
     kSoundCreatureCatch = 19,
-    kSoundCoin = 20,           // a coin picked up
+    kSoundCoin = 20,  // a coin picked up
     kSoundDash = 21,
     kSoundMagicBlast = 22,
     kSoundTurnLeftToRight = 23,  // character 7 turns round with its super armed
@@ -36,7 +36,7 @@ enum SoundSlot : int {
     kSoundFlashBang = 29,
     kSoundJetDash = 30,
     kSoundBeam = 31,
-    kSoundRampage = 32,        // stopped when a fighter loses a life
+    kSoundRampage = 32,  // stopped when a fighter loses a life
     kSoundFlurry = 33,
     kSoundDramaticHit = 34,
     kSoundHighCharge = 35,

@@ -6,12 +6,12 @@
 namespace Main_Module {
 
 enum StageId : uint8_t {
-    kStageNightPit = 0,    // night: ground with a pit, one block
-    kStageDayBlocks = 1,   // day: ground with a pit, three blocks
-    kStageDayGround = 3,   // day: ground everywhere
-    kStageDaySea = 4,      // day: sea, one block
-    kStageNightSky = 5,    // night: no ground, wraps top to bottom
-    kStagePillar = 6,      // a pillar, wraps bottom to top
+    kStageNightPit = 0,   // night: ground with a pit, one block
+    kStageDayBlocks = 1,  // day: ground with a pit, three blocks
+    kStageDayGround = 3,  // day: ground everywhere
+    kStageDaySea = 4,     // day: sea, one block
+    kStageNightSky = 5,   // night: no ground, wraps top to bottom
+    kStagePillar = 6,     // a pillar, wraps bottom to top
 };
 
 // The stage-select page: places 0 to 4 build the battlefield of their number, except the third

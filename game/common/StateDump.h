@@ -28,7 +28,8 @@ private:
     static std::string Value(const T& value) {
         if constexpr (std::is_array_v<T>) {
             std::string s = "[";
-            for (std::size_t i = 0; i < std::extent_v<T>; ++i) s += (i ? "," : "") + Value(value[i]);
+            for (std::size_t i = 0; i < std::extent_v<T>; ++i)
+                s += (i ? "," : "") + Value(value[i]);
             return s + "]";
         } else {
             return Format(static_cast<double>(value));
@@ -45,8 +46,8 @@ private:
 // cannot be added without being dumped and reset.
 #define MODULE_STATE_MEMBER(type, name, dims, ...) type name dims{__VA_ARGS__};
 #define MODULE_STATE_DUMP(type, name, dims, ...) out.Field(#name, name);
-#define MODULE_STATE_STRUCT(Struct, FIELDS)                               \
-    struct Struct {                                                       \
-        FIELDS(MODULE_STATE_MEMBER)                                       \
+#define MODULE_STATE_STRUCT(Struct, FIELDS)                                    \
+    struct Struct {                                                            \
+        FIELDS(MODULE_STATE_MEMBER)                                            \
         void Dump(::Main2::StateJson& out) const { FIELDS(MODULE_STATE_DUMP) } \
     }

@@ -9,8 +9,8 @@
 
 namespace SUPER_MODULE {
 
-#define CURSOR_STATE(X)        \
-    X(int32_t, MouseX, , 0)    \
+#define CURSOR_STATE(X)     \
+    X(int32_t, MouseX, , 0) \
     X(int16_t, MouseY, , 0) /* low 16 bits of the cursor's Y */
 MODULE_STATE_STRUCT(CursorState, CURSOR_STATE);
 inline CursorState Cursor;

@@ -1,15 +1,15 @@
 // The contact pass: stomps, hits, fighters pushing each other apart, coin pickup.
+#include <cmath>
+#include <utility>
+
 #include "common/CoinState.h"
+#include "common/MatchState.h"
+#include "common/Random.h"
+#include "common/SoundBank.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 #include "fighters/ScreenEffects.h"
 #include "fighters/SuperMoves.h"
-#include "common/SoundBank.h"
-#include "common/MatchState.h"
-#include "common/Random.h"
-
-#include <cmath>
-#include <utility>
 
 namespace PlayerModule {
 
@@ -37,11 +37,13 @@ bool Stomps(int a, int b) {
 }
 
 bool Touches(int p, int q) {
-    return Within(PosX[q], PosX[p] - 32, PosX[p] + 32) && Within(PosY[q], PosY[p] - 49, PosY[p] + 53);
+    return Within(PosX[q], PosX[p] - 32, PosX[p] + 32) &&
+           Within(PosY[q], PosY[p] - 49, PosY[p] + 53);
 }
 
 bool PushBoxesTouch(int a, int b) {
-    return Within(PosX[a], PosX[b] - 27, PosX[b] + 27) && Within(PosY[a], PosY[b] - 49, PosY[b] + 53);
+    return Within(PosX[a], PosX[b] - 27, PosX[b] + 27) &&
+           Within(PosY[a], PosY[b] - 49, PosY[b] + 53);
 }
 
 bool TouchesCoin(int a, int k) {
@@ -50,8 +52,8 @@ bool TouchesCoin(int a, int k) {
 }
 
 bool ObjectTouchesFighter0() {
-    return Within(PosX[0], SuperObjectX - 32, SuperObjectX + 32) && PosY[0] + 64 >= SuperObjectY + 32 &&
-           PosY[0] <= SuperObjectY + 64;
+    return Within(PosX[0], SuperObjectX - 32, SuperObjectX + 32) &&
+           PosY[0] + 64 >= SuperObjectY + 32 && PosY[0] <= SuperObjectY + 64;
 }
 
 void PickUpCoins(int slot, int a) {
@@ -104,7 +106,8 @@ void ResolveContacts(int slot) {
     for (const Pair& pr : kUnordered) {
         const int p = pr.a, q = pr.b;
         if (IsTrue(SuperArmed[p]) && IsTrue(SpecialRound)) continue;
-        if (!IsTrue(Out[p]) && !IsTrue(Out[q]) && !IsTrue(ContactDone[p]) && !IsTrue(ContactDone[q]) && Touches(p, q))
+        if (!IsTrue(Out[p]) && !IsTrue(Out[q]) && !IsTrue(ContactDone[p]) &&
+            !IsTrue(ContactDone[q]) && Touches(p, q))
             BounceApart(p, q);
         ContactDone[p] = False;
         ContactDone[q] = False;
@@ -139,30 +142,25 @@ void ApplyHit(int attacker, int victim) {
         const int ch = Character[attacker];
         if (ch != 1 && ch != 11 && ch != 12 && ch != 13) StrikeFlash[attacker] = 5;
         switch (ch) {
-        case 4:
-            ScreenEffects.TendonSequence(attacker);
-            break;
-        case 6:
-            ScreenEffects.SichiseiSequence(attacker);
-            BlinkTimer[attacker] = 2;
-            break;
-        case 8:
-            StrikeFlash[victim] = 5;
-            BlinkTimer[attacker] = 5;
-            EndSuper(attacker);
-            ScreenEffects.KamikazeSequence();
-            break;
-        case 9:
-            ScreenEffects.TendonSequence(attacker);
-            AfterHitTimer[attacker] = 4;
-            PosX[attacker] = PosX[victim] + 35;
-            PosY[attacker] = MovedPosY(PosY[victim], -10);
-            break;
-        case 10:
-            ScreenEffects.FlashFrame(0xFFFFFF);
-            break;
-        default:
-            break;
+            case 4: ScreenEffects.TendonSequence(attacker); break;
+            case 6:
+                ScreenEffects.SichiseiSequence(attacker);
+                BlinkTimer[attacker] = 2;
+                break;
+            case 8:
+                StrikeFlash[victim] = 5;
+                BlinkTimer[attacker] = 5;
+                EndSuper(attacker);
+                ScreenEffects.KamikazeSequence();
+                break;
+            case 9:
+                ScreenEffects.TendonSequence(attacker);
+                AfterHitTimer[attacker] = 4;
+                PosX[attacker] = PosX[victim] + 35;
+                PosY[attacker] = MovedPosY(PosY[victim], -10);
+                break;
+            case 10: ScreenEffects.FlashFrame(0xFFFFFF); break;
+            default: break;
         }
         VictimGaugeBonus(victim);
     } else {
@@ -221,7 +219,8 @@ void BounceApart(int a, int b) {
         }
     }
     if (!done) {
-        if ((VelX[a] > 0 && VelX[b] > 0) || (VelX[a] < 0 && VelX[b] < 0)) std::swap(VelX[a], VelX[b]);
+        if ((VelX[a] > 0 && VelX[b] > 0) || (VelX[a] < 0 && VelX[b] < 0))
+            std::swap(VelX[a], VelX[b]);
         if (VelX[a] > 0 || VelX[b] > 0) {
             if (std::abs(VelX[a]) >= std::abs(VelX[b])) {
                 VelX[a] = VelX[a] - VelX[b];

@@ -1,14 +1,14 @@
 // Flight physics and the choice of the picture cell.
-#include "fighters/FighterRecord.h"
-#include "fighters/Fighters.h"
-#include "common/SoundBank.h"
+#include <algorithm>
+#include <cstdint>
+
 #include "common/MatchState.h"
 #include "common/Rounding.h"
 #include "common/Screen.h"
 #include "common/SettingsState.h"
-
-#include <algorithm>
-#include <cstdint>
+#include "common/SoundBank.h"
+#include "fighters/FighterRecord.h"
+#include "fighters/Fighters.h"
 
 namespace PlayerModule {
 
@@ -56,7 +56,8 @@ void ApplyFlapAndGravity(int s) {
     const bool flap = IsTrue(InFlap[s]) || IsTrue(InFlapHold[s]);
     if (!flap) NoFlap[s] = True;
     if (flap) {
-        if (!IsSpecialOpponent(s) && GaugeRateSetting != Main_Module::kGaugeRateAuto) AddGauge(s, GaugeRateSetting);
+        if (!IsSpecialOpponent(s) && GaugeRateSetting != Main_Module::kGaugeRateAuto)
+            AddGauge(s, GaugeRateSetting);
         NoFlap[s] = False;
         OnGround[s] = False;
         if (Balloons[s] == 1 && VelY[s] >= -12.0f) VelY[s] -= 0.75f;

@@ -1,25 +1,25 @@
 // The solid shapes of each battlefield as the fighters feel them.
-#include "fighters/FighterRecord.h"
-#include "fighters/Fighters.h"
-#include "common/Screen.h"
-#include "common/SoundBank.h"
+#include <cstddef>
+
 #include "common/MatchState.h"
 #include "common/Random.h"
+#include "common/Screen.h"
+#include "common/SoundBank.h"
 #include "common/Stages.h"
-
-#include <cstddef>
+#include "fighters/FighterRecord.h"
+#include "fighters/Fighters.h"
 
 namespace PlayerModule {
 
 namespace {
 
 struct Block {
-    double left;             // left edge; a fighter stopped by the left face stands 32 further left
-    double rightFaceTest;    // where the right face is tested
-    double rightFaceStop;    // where a fighter stopped by the right face stands
-    double right;            // right end of the top and the underside
+    double left;           // left edge; a fighter stopped by the left face stands 32 further left
+    double rightFaceTest;  // where the right face is tested
+    double rightFaceStop;  // where a fighter stopped by the right face stands
+    double right;          // right end of the top and the underside
     double top, landingLine, bottom;
-    int16_t landY;           // PosY of a fighter standing on the top
+    int16_t landY;  // PosY of a fighter standing on the top
 };
 constexpr Block kStage0[] = {{204, 448, 437, 437, 243, 240, 272, 178}};
 constexpr Block kStage1[] = {{268, 372, 373, 372, 243, 240, 272, 178},
@@ -78,8 +78,8 @@ bool BlockRules(int s, const Block& k) {
         VelX[s] = -1;
         return true;
     }
-    if (vx < 0 && vx >= vy && x + 32 >= k.rightFaceTest && x <= k.rightFaceTest && y + 64 >= k.top &&
-        y + 4 <= k.bottom) {
+    if (vx < 0 && vx >= vy && x + 32 >= k.rightFaceTest && x <= k.rightFaceTest &&
+        y + 64 >= k.top && y + 4 <= k.bottom) {
         PosX[s] = k.rightFaceStop;
         VelX[s] = 1;
         return true;
@@ -195,13 +195,13 @@ void Stage6(int s) {
 void StageTerrain(int s) {
     using namespace Main_Module;
     switch (StageNumber) {
-    case kStageNightPit: GroundWithPit(s, kStage0); break;
-    case kStageDayBlocks: GroundWithPit(s, kStage1); break;
-    case kStageDayGround: Stage3(s); break;
-    case kStageDaySea: Stage4(s); break;
-    case kStageNightSky: Stage5(s); break;
-    case kStagePillar: Stage6(s); break;
-    default: break;
+        case kStageNightPit: GroundWithPit(s, kStage0); break;
+        case kStageDayBlocks: GroundWithPit(s, kStage1); break;
+        case kStageDayGround: Stage3(s); break;
+        case kStageDaySea: Stage4(s); break;
+        case kStageNightSky: Stage5(s); break;
+        case kStagePillar: Stage6(s); break;
+        default: break;
     }
 }
 

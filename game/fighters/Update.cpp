@@ -1,10 +1,10 @@
 // The per-frame fighter update and the loss of a life.
+#include "common/MatchState.h"
+#include "common/SettingsState.h"
+#include "common/SoundBank.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 #include "fighters/SuperMoves.h"
-#include "common/SoundBank.h"
-#include "common/MatchState.h"
-#include "common/SettingsState.h"
 
 namespace PlayerModule {
 
@@ -37,7 +37,8 @@ void UpdateOne(int i) {
         DeathFall(i);
         return;
     }
-    if (Character[i] == 4 && SuperCooldown[i] == 0 && IsTrue(SuperArmed[i]) && !IsTrue(SuperInProgress)) {
+    if (Character[i] == 4 && SuperCooldown[i] == 0 && IsTrue(SuperArmed[i]) &&
+        !IsTrue(SuperInProgress)) {
         for (int k = 0; k <= PlayerCountIdx && k < kSlots; ++k) {
             VelX[k] = 0;
             VelY[k] = 0;
@@ -76,16 +77,19 @@ void UpdateOne(int i) {
         Dying[1] = True;
         DeathFall(1);
     }
-    if (specialOpponent && !IsTrue(Dying[1]) && IsTrue(InUp[1]) && IsTrue(InFlap[1]) && IsTrue(InFlapHold[1])) {
+    if (specialOpponent && !IsTrue(Dying[1]) && IsTrue(InUp[1]) && IsTrue(InFlap[1]) &&
+        IsTrue(InFlapHold[1])) {
         SuperArmed[1] = True;
         SuperRunning[1] = True;
     }
-    if (i != 2 && IsTrue(InUp[i]) && Gauge[i] == kGaugeFull && IsTrue(InFlap[i])) SuperArmed[i] = True;
+    if (i != 2 && IsTrue(InUp[i]) && Gauge[i] == kGaugeFull && IsTrue(InFlap[i]))
+        SuperArmed[i] = True;
     if (SuperCooldown[i] != 0) {
         SuperCooldown[i] -= 1;
         SuperArmed[i] = False;
     }
-    if (IsTrue(SuperArmed[i]) && Gauge[i] == kGaugeFull && SuperCooldown[i] == 0 && !IsTrue(Dying[i]))
+    if (IsTrue(SuperArmed[i]) && Gauge[i] == kGaugeFull && SuperCooldown[i] == 0 &&
+        !IsTrue(Dying[i]))
         SuperRunning[i] = True;
     if (IsTrue(SuperRunning[i])) RunSuperMove(i);
     if (IsTrue(InUp[i])) UpSeen[i] = True;

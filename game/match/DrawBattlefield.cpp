@@ -1,23 +1,23 @@
 // The battlefield renderer: every layer of a match frame, the pause loop and the hit zoom.
 #include "match/DrawBattlefield.h"
 
-#include "common/Screen.h"
+#include <initializer_list>
+
+#include "common/BlitHelpers.h"
 #include "common/CoinState.h"
 #include "common/CpuState.h"
-#include "fighters/FighterRecord.h"
-#include "lumablit.h"
-#include "common/BlitHelpers.h"
-#include "match/Hud.h"
 #include "common/MatchState.h"
 #include "common/Random.h"
+#include "common/Screen.h"
+#include "common/SettingsState.h"
 #include "common/Stages.h"
+#include "common/SuperModule.h"
+#include "fighters/FighterRecord.h"
+#include "lumablit.h"
+#include "match/Hud.h"
 #include "match/SuperEffects.h"
 #include "pictures/Surfaces.h"
 #include "platform/platform.h"
-#include "common/SettingsState.h"
-#include "common/SuperModule.h"
-
-#include <initializer_list>
 
 namespace Main_Module {
 
@@ -38,7 +38,8 @@ void Background() {
 
 void SuperBackdrops() {
     if (IsTrue(SuperInProgress)) BlitOpaque(SurfTENDON, 0, 0, 0, kScreenWidth, kScreenHeight, 0, 0);
-    if (IsTrue(SuperBackdropAlt)) BlitOpaque(SurfTENDON3, 0, 0, 0, kScreenWidth, kScreenHeight, 0, 0);
+    if (IsTrue(SuperBackdropAlt))
+        BlitOpaque(SurfTENDON3, 0, 0, 0, kScreenWidth, kScreenHeight, 0, 0);
 }
 
 void ThrownObject() {
@@ -68,7 +69,8 @@ void Coins() {
 void Creature() {
     int cellX = -1;
     if (IsTrue(CreatureStruck)) {
-        if (CreatureStruckFrame == 1 || CreatureStruckFrame == 3) ddFillRect(0, 0, 0, kScreenWidth, kScreenHeight, ddColor(0xFFFFFF));
+        if (CreatureStruckFrame == 1 || CreatureStruckFrame == 3)
+            ddFillRect(0, 0, 0, kScreenWidth, kScreenHeight, ddColor(0xFFFFFF));
         if (CreatureStruckFrame > 90) cellX = 320;
         else cellX = IsTrue(CreatureBlink) ? 256 : 192;
     } else if (CreatureJump >= 18) {
@@ -95,7 +97,8 @@ void Fighters() {
             const double cy = special ? CellY[i] : CellY[i] + BlinkOffset[i];
             FighterCopy(sheet, CellX[i], cy, PosX[i], PosY[i]);
             if (Character[i] == 5 && IsTrue(SuperArmed[i]))
-                for (int k = 3; k >= 0; --k) BlitKeyed(sheet, 0, CellX[i], cy, 32, 64, TrailX[i][k], TrailY[i][k]);
+                for (int k = 3; k >= 0; --k)
+                    BlitKeyed(sheet, 0, CellX[i], cy, 32, 64, TrailX[i][k], TrailY[i][k]);
         }
         DrawFighterEffects(i);
     }
@@ -112,7 +115,8 @@ void ForegroundPieces() {
         BlitOpaque(SurfHAIKEI, 0, a, 160, 128, 32, 448, 448);
         BlitOpaque(SurfHAIKEI, 0, a, 160, 128, 32, 64, 448);
     } else if (StageNumber == kStageDaySea) {
-        for (int x = 0; x <= kScreenWidth; x += 128) BlitKeyed(SurfHAIKEI, 0, 128, 192, 128, 64, x, 447);
+        for (int x = 0; x <= kScreenWidth; x += 128)
+            BlitKeyed(SurfHAIKEI, 0, 128, 192, 128, 64, x, 447);
     }
 }
 
@@ -125,7 +129,8 @@ void HitZoom() {
     if (ZoomY < 0) ZoomY = 0;
     if (ZoomX + 128 > kScreenWidth) ZoomX = 512;
     if (ZoomY + 96 > kScreenHeight) ZoomY = 352;
-    if (ZoomTimer >= 1) BlitFX(ddGetBackSurface(), 0, ZoomX, ZoomY, 128, 96, kScreenWidth, kScreenHeight, 0, 0, 0);
+    if (ZoomTimer >= 1)
+        BlitFX(ddGetBackSurface(), 0, ZoomX, ZoomY, 128, 96, kScreenWidth, kScreenHeight, 0, 0, 0);
     ZoomTimer = ZoomTimer == 4 ? 0 : ZoomTimer + 1;
 }
 
@@ -153,10 +158,12 @@ const int* SceneryRows(int stage) {
     static constexpr int kBlocksAndGroundRows[4] = {280, 120, 75, 205};
     static constexpr int kPillarRows[4] = {210, 120, 75, 205};
     switch (stage) {
-    case kStageNightPit: case kStageDaySea: return kPitAndSeaRows;
-    case kStageDayBlocks: case kStageDayGround: return kBlocksAndGroundRows;
-    case kStagePillar: return kPillarRows;
-    default: return nullptr;
+        case kStageNightPit:
+        case kStageDaySea: return kPitAndSeaRows;
+        case kStageDayBlocks:
+        case kStageDayGround: return kBlocksAndGroundRows;
+        case kStagePillar: return kPillarRows;
+        default: return nullptr;
     }
 }
 

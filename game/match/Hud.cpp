@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "common/Screen.h"
-#include "common/CoinState.h"
-#include "fighters/FighterRecord.h"
 #include "common/BlitHelpers.h"
+#include "common/CoinState.h"
 #include "common/MatchState.h"
+#include "common/Screen.h"
+#include "fighters/FighterRecord.h"
 #include "pictures/Surfaces.h"
 
 namespace Main_Module {
@@ -21,12 +21,16 @@ using Main2::SurfCHR_2;
 struct Panel {
     int labelX, gauge, lives, wins;
 };
-constexpr Panel kPanels[4] = {{22, 3, 60, 0}, {170, 150, 210, 147}, {317, 298, 357, 357}, {467, 448, 507, 507}};
+constexpr Panel kPanels[4] = {
+    {22, 3, 60, 0}, {170, 150, 210, 147}, {317, 298, 357, 357}, {467, 448, 507, 507}};
 
-void Sheet(int sx, int sy, int w, int h, double dx, double dy) { BlitKeyed(SurfCHR_2, 0, sx, sy, w, h, dx, dy); }
+void Sheet(int sx, int sy, int w, int h, double dx, double dy) {
+    BlitKeyed(SurfCHR_2, 0, sx, sy, w, h, dx, dy);
+}
 
 void Labels() {
-    for (int k = 0; k <= PlayerCountIdx && k < kSlots; ++k) Sheet(128 + 64 * k, 0, 64, 32, kPanels[k].labelX, -5);
+    for (int k = 0; k <= PlayerCountIdx && k < kSlots; ++k)
+        Sheet(128 + 64 * k, 0, 64, 32, kPanels[k].labelX, -5);
 }
 
 void Lives(int i) {
@@ -40,7 +44,9 @@ void Lives(int i) {
 }
 
 // Winner piece of slot i: two rows of two in the sheet.
-void WinnerPiece(int i, double x) { Sheet(128 + 192 * (i % 2), 32 + 64 * (i / 2), 192, 64, x, 215); }
+void WinnerPiece(int i, double x) {
+    Sheet(128 + 192 * (i % 2), 32 + 64 * (i / 2), 192, 64, x, 215);
+}
 
 void WinTally() {
     for (int i = 0; i <= PlayerCountIdx && i < kSlots; ++i) {
@@ -48,7 +54,8 @@ void WinTally() {
             const int r = 5 * q;
             if (Wins[i] < r) continue;
             const int marks = std::min(Wins[i] - r, 5);
-            for (int k = 0; k < marks; ++k) Sheet(32 * i, 448, 32, 32, kPanels[i].wins + 20 * (k + 1), 39 + 15 * q);
+            for (int k = 0; k < marks; ++k)
+                Sheet(32 * i, 448, 32, 32, kPanels[i].wins + 20 * (k + 1), 39 + 15 * q);
         }
     }
 }
@@ -103,8 +110,10 @@ void DrawIntroMessages() {
         if (BannerSlide >= 1000) IntroRolling = True;
     }
     if (IsTrue(IntroRolling)) {
-        BlitKeyed(Main2::SurfREADY[0], 0, 0, 0, IntroCounter, 209, kScreenWidth - IntroCounter, 100);
-        if (IntroCounter >= kScreenWidth) BlitKeyed(Main2::SurfREADY[1], 0, 0, 0, 260, 209, 2 * kScreenWidth - IntroCounter, 100);
+        BlitKeyed(Main2::SurfREADY[0], 0, 0, 0, IntroCounter, 209, kScreenWidth - IntroCounter,
+                  100);
+        if (IntroCounter >= kScreenWidth)
+            BlitKeyed(Main2::SurfREADY[1], 0, 0, 0, 260, 209, 2 * kScreenWidth - IntroCounter, 100);
     }
 }
 
@@ -115,7 +124,7 @@ void DrawResultBanners() {
     }
     if (IsTrue(CourseBanner) && CourseBannerFrame >= 0) {
         if (IsTrue(Out[0])) Sheet(0, 224, 400, 64, CourseBannerX, 190);  // the player lost
-        else Sheet(0, 287, 444, 48, CourseBannerX, 190);             // stage cleared
+        else Sheet(0, 287, 444, 48, CourseBannerX, 190);                 // stage cleared
     }
 }
 

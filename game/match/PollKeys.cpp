@@ -1,11 +1,11 @@
 #include "match/PollKeys.h"
 
+#include "common/ControlsState.h"
+#include "common/KeyState.h"
+#include "common/MatchState.h"
+#include "common/SoundBank.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Steering.h"
-#include "common/SoundBank.h"
-#include "common/MatchState.h"
-#include "common/KeyState.h"
-#include "common/ControlsState.h"
 
 namespace Main_Module {
 

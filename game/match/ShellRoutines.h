@@ -5,9 +5,9 @@
 namespace Main_Module {
 
 struct ShellRoutineTable {
-    void (*PollJoystick)() = [] {};      // joystick into fighter 3, once per frame
-    void (*StaffRoll)() = [] {};         // after the eighth course stage
-    void (*PlaceStageCursor)() = [] {};  // after StageChoice changed
+    void (*PollJoystick)() = [] {};                  // joystick into fighter 3, once per frame
+    void (*StaffRoll)() = [] {};                     // after the eighth course stage
+    void (*PlaceStageCursor)() = [] {};              // after StageChoice changed
     bool (*WriteSettings)() = [] { return false; };  // Config.UAC, on quitting
 };
 inline ShellRoutineTable ShellRoutines;

@@ -1,20 +1,20 @@
 #include "match/TitleMenu.h"
 
-#include "fighters/FighterRecord.h"
-#include "lumablit.h"
-#include "common/Screen.h"
 #include "common/BlitHelpers.h"
+#include "common/Echowave.h"
 #include "common/MatchState.h"
 #include "common/MenuState.h"
+#include "common/Screen.h"
+#include "common/SettingsState.h"
+#include "common/SoundBank.h"
 #include "common/Stages.h"
+#include "common/SuperModule.h"
+#include "fighters/FighterRecord.h"
+#include "lumablit.h"
 #include "match/ShellRoutines.h"
 #include "pictures/Pictures.h"
 #include "pictures/Surfaces.h"
 #include "platform/platform.h"
-#include "common/Echowave.h"
-#include "common/SettingsState.h"
-#include "common/SoundBank.h"
-#include "common/SuperModule.h"
 
 namespace Main_Module {
 using namespace Main2;
@@ -62,7 +62,8 @@ void DrawOptions() {
 }
 
 void DrawTitlePage() {
-    if (MenuPage != kModeChoice && MenuPage != kPlayerCount) BlitKeyed(SurfTitle[0], 0, 0, 0, kScreenWidth, kScreenHeight, 0, 0);
+    if (MenuPage != kModeChoice && MenuPage != kPlayerCount)
+        BlitKeyed(SurfTitle[0], 0, 0, 0, kScreenWidth, kScreenHeight, 0, 0);
     if (MenuPage == kModeChoice) BlitKeyed(SurfVS_Coin, 0, 0, 0, 420, 195, 220, 250);
     if (MenuPage == kPlayerCount) BlitKeyed(SurfTitle[7], 0, 0, 0, 309, 195, 250, 255);
     TitleFrame = TitleFrame == 5 ? 1 : TitleFrame + 1;

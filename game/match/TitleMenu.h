@@ -7,11 +7,11 @@
 #include "common/StateDump.h"
 
 namespace Main_Module {
-#define TITLE_STATE(X)                                                          \
-    X(uint8_t, TitleFrame, , 0)  /* logo frame 1..5 */                          \
-    X(int32_t, ScrollX, , 0)     /* backdrop's source corner, 64 down to 0 */   \
-    X(int16_t, ScrollY, , 0)                                                    \
-    X(uint8_t, OptionBlink, , 0) /* 1 shows the options cursor highlight */     \
+#define TITLE_STATE(X)                                                       \
+    X(uint8_t, TitleFrame, , 0) /* logo frame 1..5 */                        \
+    X(int32_t, ScrollX, , 0)    /* backdrop's source corner, 64 down to 0 */ \
+    X(int16_t, ScrollY, , 0)                                                 \
+    X(uint8_t, OptionBlink, , 0) /* 1 shows the options cursor highlight */  \
     X(Flag, WarmedUp, , False)
 MODULE_STATE_STRUCT(TitleState, TITLE_STATE);
 inline TitleState Title;

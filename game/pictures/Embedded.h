@@ -6,10 +6,10 @@
 namespace Main2 {
 
 struct EmbeddedPicture {
-  const char* name;           // "CHR_1", "READY0", "TitleBMP3", ...
-  const unsigned char* data;  // compressed bytes
-  uint32_t packedSize;
-  uint32_t size;              // size of the bitmap file once unpacked
+    const char* name;           // "CHR_1", "READY0", "TitleBMP3", ...
+    const unsigned char* data;  // compressed bytes
+    uint32_t packedSize;
+    uint32_t size;  // size of the bitmap file once unpacked
 };
 
 extern const EmbeddedPicture kEmbeddedPictures[];

@@ -4,24 +4,23 @@
 
 #include <exception>
 
-#include "lumablit.h"
-#include "match/Match.h"
+#include "common/Echowave.h"
+#include "common/MatchState.h"
+#include "common/ProgramDir.h"
 #include "common/Screen.h"
 #include "common/SoundBank.h"
-#include "common/MatchState.h"
-#include "shell/OptionMarkers.h"
+#include "common/SuperModule.h"
+#include "lumablit.h"
+#include "match/Match.h"
 #include "match/TitleMenu.h"
 #include "pictures/Pictures.h"
 #include "shell/Controls.h"
-#include "common/Echowave.h"
 #include "shell/MenuKeys.h"
 #include "shell/Modules.h"
+#include "shell/OptionMarkers.h"
 #include "shell/PrepareFighters.h"
-#include "common/ProgramDir.h"
 #include "shell/Settings.h"
 #include "shell/SideScreens.h"
-#include "common/SoundBank.h"
-#include "common/SuperModule.h"
 
 namespace Main2 {
 using namespace Main_Module;

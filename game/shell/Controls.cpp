@@ -1,13 +1,13 @@
 #include "shell/Controls.h"
 
+#include "common/MenuState.h"
+#include "common/SettingsState.h"
+#include "common/SoundBank.h"
+#include "common/SuperModule.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 #include "fighters/Steering.h"
-#include "common/SoundBank.h"
-#include "common/MenuState.h"
 #include "platform/platform.h"
-#include "common/SuperModule.h"
-#include "common/SettingsState.h"
 
 namespace PlayerModule {
 
@@ -18,7 +18,8 @@ void SetKeyLayout() {
     };
     // Letters and digits are their own virtual-key codes.
     static constexpr Layout kLayouts[2][2] = {
-        {{vk::Up, vk::Left, vk::Right, vk::Down, vk::Slash, vk::Oem102}, {'W', 'A', 'D', 'X', 'C', 'V'}},
+        {{vk::Up, vk::Left, vk::Right, vk::Down, vk::Slash, vk::Oem102},
+         {'W', 'A', 'D', 'X', 'C', 'V'}},
         {{vk::Up, vk::Left, vk::Right, vk::Down, vk::Numpad0 + 1, vk::Numpad0 + 2},
          {'A', 'Q', 'Z', '1', 'X', 'C'}},
     };
@@ -50,7 +51,7 @@ int ReadFlags(int slot, EntryInput input, bool) {
 }
 
 constexpr EntryInput kDeviceOrder[6] = {kEntryRight, kEntryUp, kEntryDown,
-                                        kEntryLeft, kEntryA, kEntryB};
+                                        kEntryLeft,  kEntryA,  kEntryB};
 
 void RecentreMouse() {
     SUPER_MODULE::SetMousePos(kCentre, kCentre);
@@ -62,8 +63,7 @@ void NoteMouseEntry() { mouseEntered = true; }
 
 }  // namespace
 
-int ApplyEntryCodes(int slot, const EntryInput (&order)[6], EntryReader read,
-                    void (*onMatch)()) {
+int ApplyEntryCodes(int slot, const EntryInput (&order)[6], EntryReader read, void (*onMatch)()) {
     static constexpr uint8_t kSingle[6] = {0, 1, 2, 3, 4, 5};  // by EntryInput
     struct Combo {
         EntryInput a, b;

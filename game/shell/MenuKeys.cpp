@@ -2,18 +2,18 @@
 
 #include <initializer_list>
 
-#include "fighters/FighterRecord.h"
-#include "common/SoundBank.h"
-#include "common/MatchState.h"
-#include "common/MenuState.h"
-#include "shell/OptionMarkers.h"
-#include "common/Random.h"
 #include "common/KeyState.h"
+#include "common/MatchState.h"
 #include "common/MenuPages.h"
+#include "common/MenuState.h"
+#include "common/Random.h"
+#include "common/SettingsState.h"
+#include "common/SoundBank.h"
 #include "common/SoundSlots.h"
 #include "common/Stages.h"
+#include "fighters/FighterRecord.h"
 #include "shell/Controls.h"
-#include "common/SettingsState.h"
+#include "shell/OptionMarkers.h"
 #include "shell/StageBuilder.h"
 
 namespace Main2 {
@@ -59,8 +59,8 @@ void ForgetMenuKeyPresses() {
 }
 
 void EntryKeys(int16_t keyCode) {
-    static constexpr EntryInput kKeyOrder[6] = {kEntryDown, kEntryUp, kEntryLeft,
-                                                kEntryRight, kEntryA, kEntryB};
+    static constexpr EntryInput kKeyOrder[6] = {kEntryDown,  kEntryUp, kEntryLeft,
+                                                kEntryRight, kEntryA,  kEntryB};
     for (int i = 0; i <= PlayerCountIdx; ++i) {
         if (keyCode == vk::Shift || keyCode == vk::Ctrl) return;
         if (i == 2) return;  // the mouse and the joystick enter fighters 2 and 3
@@ -87,7 +87,8 @@ void StepLadder(T& value, const T (&ladder)[N], int step) {
 void StepOption(int step) {
     switch (OptionItem) {
         case kStockItem:
-            if (StockSetting != (step < 0 ? kStockMin : kStockMax)) StockSetting = static_cast<uint8_t>(StockSetting + step);
+            if (StockSetting != (step < 0 ? kStockMin : kStockMax))
+                StockSetting = static_cast<uint8_t>(StockSetting + step);
             break;
         case kGaugeItem: StepLadder(GaugeRateSetting, kGaugeRates, step); break;
         case kSpeedItem: StepLadder(FrameDelay, kFrameDelays, step); break;
@@ -117,7 +118,8 @@ bool MoveCursor(int step) {
         }
         if (MenuCursorY == kMenuRow1) MenuCursorY = kMenuRow2;
     } else if (MenuPage == kOptions) {
-        OptionItem = static_cast<uint8_t>((OptionItem + kOptionItemCount + step) % kOptionItemCount);
+        OptionItem =
+            static_cast<uint8_t>((OptionItem + kOptionItemCount + step) % kOptionItemCount);
         PlaySound(kSoundMenu);
     }
     return false;

@@ -2,8 +2,8 @@
 
 #include <type_traits>
 
-#include "common/ControlsState.h"
 #include "common/CoinState.h"
+#include "common/ControlsState.h"
 #include "common/CpuState.h"
 #include "common/Echowave.h"
 #include "common/MatchState.h"

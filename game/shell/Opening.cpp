@@ -1,12 +1,12 @@
-#include "lumablit.h"
-#include "common/Screen.h"
 #include "common/BlitHelpers.h"
+#include "common/KeyState.h"
+#include "common/Screen.h"
+#include "common/SettingsState.h"
+#include "common/SuperModule.h"
+#include "lumablit.h"
 #include "pictures/Pictures.h"
 #include "pictures/Surfaces.h"
-#include "common/KeyState.h"
-#include "common/SettingsState.h"
 #include "shell/SideScreens.h"
-#include "common/SuperModule.h"
 
 namespace Main2 {
 using namespace Lumablit_Declarations_Test;

@@ -1,10 +1,10 @@
 // The match set-up of the top-level loop: stock, gauges and start places of the fighters.
 #include "shell/PrepareFighters.h"
 
-#include "fighters/FighterRecord.h"
-#include "fighters/Fighters.h"
 #include "common/MatchState.h"
 #include "common/SettingsState.h"
+#include "fighters/FighterRecord.h"
+#include "fighters/Fighters.h"
 
 namespace Main2 {
 

@@ -75,8 +75,8 @@ bool WriteAll(int fd, const std::string& text) {
 std::string FormatGaugeRate(float value) {
     char buf[32];
     for (int precision = 1; precision <= 7; ++precision) {
-        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general,
-                                       precision);
+        auto [end, ec] =
+            std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision);
         if (ec != std::errc()) break;
         float back = 0;
         std::from_chars(buf, end, back);

@@ -18,7 +18,7 @@ void ReadSettings();
 bool WriteSettings();
 
 // The file's text and its parser, for the routines above and for tests.
-std::string FormatSettings();   // five CR LF lines
+std::string FormatSettings();                 // five CR LF lines
 void ParseSettings(const std::string& text);  // sets the defaults first
 std::string FormatGaugeRate(float value);     // shortest form, at most 7 significant digits
 

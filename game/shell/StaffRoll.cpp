@@ -1,12 +1,12 @@
-#include "lumablit.h"
-#include "common/Screen.h"
 #include "common/BlitHelpers.h"
-#include "common/SoundBank.h"
-#include "pictures/Surfaces.h"
 #include "common/KeyState.h"
+#include "common/Screen.h"
 #include "common/SettingsState.h"
-#include "shell/SideScreens.h"
+#include "common/SoundBank.h"
 #include "common/SuperModule.h"
+#include "lumablit.h"
+#include "pictures/Surfaces.h"
+#include "shell/SideScreens.h"
 
 namespace Main2 {
 using namespace Lumablit_Declarations_Test;
@@ -19,24 +19,26 @@ struct Credit {
 };
 
 constexpr Credit kCredits[16] = {
-    {460, 0, 274, 54, 175},      {590, 50, 300, 89, 180},     {790, 138, 270, 58, 190},
-    {900, 194, 286, 95, 190},    {1030, 50, 300, 89, 180},    {1230, 797, 315, 64, 165},
-    {1340, 861, 266, 106, 170},  {1560, 347, 228, 81, 180},   {1670, 428, 372, 109, 150},
-    {1810, 50, 300, 89, 180},    {2000, 537, 268, 68, 180},   {2110, 605, 288, 192, 180},
-    {2430, 289, 267, 58, 190},   {2540, 194, 300, 95, 190},   {2760, 967, 338, 62, 170},
+    {460, 0, 274, 54, 175},     {590, 50, 300, 89, 180},   {790, 138, 270, 58, 190},
+    {900, 194, 286, 95, 190},   {1030, 50, 300, 89, 180},  {1230, 797, 315, 64, 165},
+    {1340, 861, 266, 106, 170}, {1560, 347, 228, 81, 180}, {1670, 428, 372, 109, 150},
+    {1810, 50, 300, 89, 180},   {2000, 537, 268, 68, 180}, {2110, 605, 288, 192, 180},
+    {2430, 289, 267, 58, 190},  {2540, 194, 300, 95, 190}, {2760, 967, 338, 62, 170},
     {2870, 1029, 436, 56, 130},
 };
 
 // The closing pieces follow the last credit at fixed offsets (startY holds the offset).
 constexpr Credit kClosing[7] = {
-    {110, 1085, 436, 63, 160},  {440, 1148, 436, 65, 155},  {550, 1213, 436, 70, 155},
-    {770, 1283, 436, 67, 155},  {980, 1360, 436, 80, 155},  {1350, 1438, 436, 90, 125},
+    {110, 1085, 436, 63, 160},  {440, 1148, 436, 65, 155}, {550, 1213, 436, 70, 155},
+    {770, 1283, 436, 67, 155},  {980, 1360, 436, 80, 155}, {1350, 1438, 436, 90, 125},
     {1500, 1528, 436, 86, 125},
 };
 
 constexpr int16_t kEndY = -1636;
 
-void DrawPiece(const Credit& c, int y) { BlitKeyed(SurfSTAFF, 0, 0, c.srcY, c.w, c.h, c.screenX, y); }
+void DrawPiece(const Credit& c, int y) {
+    BlitKeyed(SurfSTAFF, 0, 0, c.srcY, c.w, c.h, c.screenX, y);
+}
 
 }  // namespace
 

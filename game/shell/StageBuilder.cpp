@@ -1,15 +1,15 @@
 // The battlefield background of the chosen stage, painted once into SurfStage.
 #include "shell/StageBuilder.h"
 
-#include "lumablit.h"
-#include "common/Screen.h"
+#include <initializer_list>
+
 #include "common/BlitHelpers.h"
 #include "common/MatchState.h"
 #include "common/Random.h"
+#include "common/Screen.h"
 #include "common/Stages.h"
+#include "lumablit.h"
 #include "pictures/Surfaces.h"
-
-#include <initializer_list>
 
 namespace Main2 {
 using namespace Main_Module;
@@ -30,8 +30,12 @@ constexpr Cell kNightSea{0, 128, 128, 64}, kDaySea{128, 128, 128, 64};
 constexpr Cell kNightWater{0, 150, 128, 10}, kDayWater{128, 150, 128, 10};
 constexpr Cell kNightRock{0, 160, 128, 32}, kDayRock{128, 160, 128, 32};
 
-void Opaque(const Cell& c, int x, int y) { BlitOpaque(SurfHAIKEI, SurfStage, c.x, c.y, c.w, c.h, x, y); }
-void Keyed(const Cell& c, int x, int y) { BlitKeyed(SurfHAIKEI, SurfStage, c.x, c.y, c.w, c.h, x, y); }
+void Opaque(const Cell& c, int x, int y) {
+    BlitOpaque(SurfHAIKEI, SurfStage, c.x, c.y, c.w, c.h, x, y);
+}
+void Keyed(const Cell& c, int x, int y) {
+    BlitKeyed(SurfHAIKEI, SurfStage, c.x, c.y, c.w, c.h, x, y);
+}
 
 // Eleven pairs of stars at random places within the given ranges.
 void Stars(int xRange, int largeY, int smallY) {
@@ -75,36 +79,36 @@ void BuildStage() {
         for (int y = 0; y <= kScreenHeight; y += 128) Opaque(night ? kNightSky : kDaySky, x, y);
 
     switch (StageNumber) {
-    case kStageNightPit:
-        Stars(610, 200, 400);
-        Opaque(kMoon, 50, 50);
-        GroundWithPit(kNightRock, kNightSea, kNightWater);
-        Opaque(kNightRock, 192, 240);
-        Opaque(kNightRock, 320, 240);
-        break;
-    case kStageDayBlocks:
-        Keyed(kSun, 50, 50);
-        GroundWithPit(kDayRock, kDaySea, kDayWater);
-        Opaque(kDayRock, 256, 240);
-        Opaque(kDayRock, 448, 160);
-        Opaque(kDayRock, 60, 320);
-        break;
-    case kStageDaySea:
-        Keyed(kSun, 50, 50);
-        Sea(kDaySea, kDayWater, 192, 320);
-        Sea(kDaySea, kDayWater, 0, 128);
-        Sea(kDaySea, kDayWater, 320, 448);
-        Sea(kDaySea, kDayWater, 416, 544);
-        Opaque(kDayRock, 256, 300);
-        break;
-    case kStageDayGround:
-        Keyed(kSun, 50, 50);
-        for (int x = 0; x <= kScreenWidth; x += 64) Opaque(kDayRock, x, 448);
-        break;
-    case kStageNightSky:
-        Stars(620, kScreenHeight, kScreenHeight);
-        Opaque(kMoon, 50, 50);
-        break;
+        case kStageNightPit:
+            Stars(610, 200, 400);
+            Opaque(kMoon, 50, 50);
+            GroundWithPit(kNightRock, kNightSea, kNightWater);
+            Opaque(kNightRock, 192, 240);
+            Opaque(kNightRock, 320, 240);
+            break;
+        case kStageDayBlocks:
+            Keyed(kSun, 50, 50);
+            GroundWithPit(kDayRock, kDaySea, kDayWater);
+            Opaque(kDayRock, 256, 240);
+            Opaque(kDayRock, 448, 160);
+            Opaque(kDayRock, 60, 320);
+            break;
+        case kStageDaySea:
+            Keyed(kSun, 50, 50);
+            Sea(kDaySea, kDayWater, 192, 320);
+            Sea(kDaySea, kDayWater, 0, 128);
+            Sea(kDaySea, kDayWater, 320, 448);
+            Sea(kDaySea, kDayWater, 416, 544);
+            Opaque(kDayRock, 256, 300);
+            break;
+        case kStageDayGround:
+            Keyed(kSun, 50, 50);
+            for (int x = 0; x <= kScreenWidth; x += 64) Opaque(kDayRock, x, 448);
+            break;
+        case kStageNightSky:
+            Stars(620, kScreenHeight, kScreenHeight);
+            Opaque(kMoon, 50, 50);
+            break;
     }
 }
 

@@ -43,12 +43,12 @@ typedef struct LumablitPaletteEntry {
 
 /* Result codes kept for ddError (its low 16 bits). */
 #define LUMABLIT_OK 0
-#define LUMABLIT_ERR_SURFACELOST ((int32_t)0x887601C2)      /* low word 450 */
-#define LUMABLIT_ERR_WASSTILLDRAWING ((int32_t)0x8876021C)  /* low word 540 */
-#define LUMABLIT_ERR_INVALIDRECT ((int32_t)0x88760096)      /* rectangle crosses an edge */
-#define LUMABLIT_ERR_INVALIDPARAMS ((int32_t)0x80070057)    /* bad argument */
-#define LUMABLIT_ERR_NOCOLORKEY ((int32_t)0x887600D7)       /* surface has no colour key */
-#define LUMABLIT_ERR_NOFLIP ((int32_t)0x887600B4)           /* no flipping chain (windowed) */
+#define LUMABLIT_ERR_SURFACELOST ((int32_t)0x887601C2)        /* low word 450 */
+#define LUMABLIT_ERR_WASSTILLDRAWING ((int32_t)0x8876021C)    /* low word 540 */
+#define LUMABLIT_ERR_INVALIDRECT ((int32_t)0x88760096)        /* rectangle crosses an edge */
+#define LUMABLIT_ERR_INVALIDPARAMS ((int32_t)0x80070057)      /* bad argument */
+#define LUMABLIT_ERR_NOCOLORKEY ((int32_t)0x887600D7)         /* surface has no colour key */
+#define LUMABLIT_ERR_NOFLIP ((int32_t)0x887600B4)             /* no flipping chain (windowed) */
 #define LUMABLIT_ERR_INVALIDPIXELFORMAT ((int32_t)0x88760091) /* palette on a non-8-bit surface */
 #define LUMABLIT_ERR_OUTOFMEMORY ((int32_t)0x8007000E)
 
@@ -188,14 +188,14 @@ LUMABLIT_API int32_t GetBitmapHeight(int32_t bitmap);
  * ddSafeBltFast fail on a rectangle that crosses an edge of either surface. */
 LUMABLIT_API int32_t ddBlt(int32_t dest, const LumablitRect* destRect, int32_t src,
                            const LumablitRect* srcRect, int32_t useKey);
-LUMABLIT_API int32_t ddBitBlt(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h,
-                              int32_t src, int32_t sx, int32_t sy, int32_t useKey);
+LUMABLIT_API int32_t ddBitBlt(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h, int32_t src,
+                              int32_t sx, int32_t sy, int32_t useKey);
 LUMABLIT_API int32_t ddStretchBlt(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h,
                                   int32_t src, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
                                   int32_t useKey);
 LUMABLIT_API int32_t ddSafeBitBlt(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h,
-                                  int32_t destW, int32_t destH, int32_t src, int32_t sx,
-                                  int32_t sy, int32_t srcW, int32_t srcH, int32_t useKey);
+                                  int32_t destW, int32_t destH, int32_t src, int32_t sx, int32_t sy,
+                                  int32_t srcW, int32_t srcH, int32_t useKey);
 LUMABLIT_API int32_t ddBltFast(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h,
                                int32_t src, int32_t sx, int32_t sy, int32_t useKey);
 LUMABLIT_API int32_t ddSafeBltFast(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h,
@@ -204,9 +204,9 @@ LUMABLIT_API int32_t ddSafeBltFast(int32_t dest, int32_t x, int32_t y, int32_t w
 /* fx: 2 mirror left-right, 4 mirror up-down, 16 rotate 180, 32 rotate 270, 64 rotate 90
  * (counter-clockwise), combinable; 1, 8, 128, 256 do nothing extra. fx != 0 ignores rop;
  * fx 0 takes rop 0xCC0020 (copy) only, any other rop fails. No colour key. */
-LUMABLIT_API int32_t ddBltFX(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h,
-                             int32_t src, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
-                             int32_t rop, int32_t fx);
+LUMABLIT_API int32_t ddBltFX(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h, int32_t src,
+                             int32_t sx, int32_t sy, int32_t sw, int32_t sh, int32_t rop,
+                             int32_t fx);
 /* Copies w x h from (sx, sy) of the bitmap to (x, y), clipped to both; w or h 0 takes the
  * bitmap's size. Colours are matched to the palette of the destination (else the primary
  * surface's, else the 3-3-2 default). */

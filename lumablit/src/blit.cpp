@@ -47,10 +47,26 @@ int32_t GeneralBlit(Surface& d, const LumablitRect* destRect, const Surface& s,
     if (dw == sw && dh == sh && t.Identity()) {
         // Cut to the destination, then to the source, moving the other rectangle along.
         int64_t x = dr.left, y = dr.top, sx = sr.left, sy = sr.top, w = dw, h = dh;
-        if (x < 0) { sx -= x; w += x; x = 0; }
-        if (y < 0) { sy -= y; h += y; y = 0; }
-        if (sx < 0) { x -= sx; w += sx; sx = 0; }
-        if (sy < 0) { y -= sy; h += sy; sy = 0; }
+        if (x < 0) {
+            sx -= x;
+            w += x;
+            x = 0;
+        }
+        if (y < 0) {
+            sy -= y;
+            h += y;
+            y = 0;
+        }
+        if (sx < 0) {
+            x -= sx;
+            w += sx;
+            sx = 0;
+        }
+        if (sy < 0) {
+            y -= sy;
+            h += sy;
+            sy = 0;
+        }
         w = std::min({w, int64_t(d.w) - x, int64_t(s.w) - sx});
         h = std::min({h, int64_t(d.h) - y, int64_t(s.h) - sy});
         if (w <= 0 || h <= 0) return Ok();
@@ -71,15 +87,16 @@ int32_t GeneralBlit(Surface& d, const LumablitRect* destRect, const Surface& s,
         copy.pitch = copy.w * s.bpp;
         copy.pixels.resize(size_t(copy.pitch) * size_t(copy.h));
         for (int32_t r = 0; r < copy.h; ++r)
-            std::memcpy(copy.Row(r), s.Row(sr.top + r) + size_t(sr.left) * s.bpp, size_t(copy.pitch));
+            std::memcpy(copy.Row(r), s.Row(sr.top + r) + size_t(sr.left) * s.bpp,
+                        size_t(copy.pitch));
         sr = {0, 0, copy.w, copy.h};
         from = &copy;
     }
     const bool useKey = keyed && s.hasKey;
     if (dw == sw && dh == sh && t.Identity())
-        CopyRect(d, dr.left, dr.top, *from, sr.left, sr.top, int32_t(dw), int32_t(dh), useKey, s.key);
-    else
-        StretchRect(d, dr, *from, sr, useKey, s.key, t);
+        CopyRect(d, dr.left, dr.top, *from, sr.left, sr.top, int32_t(dw), int32_t(dh), useKey,
+                 s.key);
+    else StretchRect(d, dr, *from, sr, useKey, s.key, t);
     return Ok();
 }
 
@@ -104,14 +121,30 @@ struct Clipped {
 
 // Clipping of the safe blits, in the order the callers rely on. false: nothing to draw.
 bool SafeClip(Clipped& c, int32_t destW, int32_t destH, int32_t srcW, int32_t srcH) {
-    if (c.x < 0) { c.sx -= c.x; c.w += c.x; c.x = 0; }
-    if (c.y < 0) { c.sy -= c.y; c.h += c.y; c.y = 0; }
+    if (c.x < 0) {
+        c.sx -= c.x;
+        c.w += c.x;
+        c.x = 0;
+    }
+    if (c.y < 0) {
+        c.sy -= c.y;
+        c.h += c.y;
+        c.y = 0;
+    }
     if (c.w <= 0 || c.h <= 0) return false;
     if (destW != 0 && c.x + c.w > destW) c.w = destW - c.x;
     if (destH != 0 && c.y + c.h > destH) c.h = destH - c.y;
     if (c.w <= 0 || c.h <= 0) return false;
-    if (c.sx < 0) { c.x -= c.sx; c.w += c.sx; c.sx = 0; }
-    if (c.sy < 0) { c.y -= c.sy; c.h += c.sy; c.sy = 0; }
+    if (c.sx < 0) {
+        c.x -= c.sx;
+        c.w += c.sx;
+        c.sx = 0;
+    }
+    if (c.sy < 0) {
+        c.y -= c.sy;
+        c.h += c.sy;
+        c.sy = 0;
+    }
     if (c.w <= 0 || c.h <= 0) return false;
     if (srcW != 0 && c.sx + c.w > srcW) c.w = srcW - c.sx;
     if (srcH != 0 && c.sy + c.h > srcH) c.h = srcH - c.sy;
@@ -240,7 +273,8 @@ LB_EXPORT int32_t ddBitmapBlt(int32_t dest, int32_t x, int32_t y, int32_t w, int
     if (img.bits <= 8) {
         for (int i = 0; i < 256; ++i) {
             const LumablitPaletteEntry& e = img.table[i];
-            if (match && match[i].red == e.red && match[i].green == e.green && match[i].blue == e.blue)
+            if (match && match[i].red == e.red && match[i].green == e.green &&
+                match[i].blue == e.blue)
                 lut[i] = uint32_t(i);
             else
                 lut[i] = match ? uint32_t(MatchColor(match, e.red, e.green, e.blue))
@@ -272,8 +306,8 @@ LB_EXPORT int32_t ddBitmapBlt(int32_t dest, int32_t x, int32_t y, int32_t w, int
     return 1;
 }
 
-LB_EXPORT int32_t ddFillRect(int32_t dest, int32_t left, int32_t top, int32_t right,
-                             int32_t bottom, int32_t color) {
+LB_EXPORT int32_t ddFillRect(int32_t dest, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                             int32_t color) {
     Surface* d = DrawTarget(dest);
     if (!d) return 0;
     left = std::max(left, 0);

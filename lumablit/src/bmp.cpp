@@ -6,7 +6,9 @@
 namespace lb {
 namespace {
 
-uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+uint32_t U32(const uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
 uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 int32_t I32(const uint8_t* p) { return int32_t(U32(p)); }
 
@@ -84,11 +86,10 @@ bool DecodeBmp(const uint8_t* data, size_t size, DecodedBitmap& out) {
                 for (int32_t x = 0; x < width; ++x) dst[x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
                 break;
             case 4:
-                for (int32_t x = 0; x < width; ++x) dst[x] = (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
+                for (int32_t x = 0; x < width; ++x)
+                    dst[x] = (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
                 break;
-            case 8:
-                std::memcpy(dst, row, size_t(width));
-                break;
+            case 8: std::memcpy(dst, row, size_t(width)); break;
             default:
                 for (int32_t x = 0; x < width; ++x) {
                     dst[3 * x] = row[3 * x + 2];

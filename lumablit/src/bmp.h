@@ -12,7 +12,7 @@ namespace lb {
 
 struct DecodedBitmap {
     int32_t width = 0, height = 0;
-    int32_t bits = 0;                 // 1, 4, 8 or 24
+    int32_t bits = 0;                   // 1, 4, 8 or 24
     LumablitPaletteEntry table[256]{};  // colour table (indexed bitmaps), black past its end
     int32_t tableSize = 0;
     // Top-down rows: one byte per pixel (palette index) or three (red, green, blue).

@@ -20,10 +20,8 @@ constexpr int32_t kMaxDisplaySide = 8192;
 void ReportInitError(const char* step) {
     ddQuit();
     const std::string text = std::string("Error in ") + step;
-    if (gHost.messageBox)
-        gHost.messageBox(text.c_str(), "Lumablit.Dll");
-    else
-        std::fprintf(stderr, "Lumablit.Dll: %s\n", text.c_str());
+    if (gHost.messageBox) gHost.messageBox(text.c_str(), "Lumablit.Dll");
+    else std::fprintf(stderr, "Lumablit.Dll: %s\n", text.c_str());
 }
 
 int32_t MakeDisplaySurface(int32_t w, int32_t h, int32_t bits) {
@@ -190,8 +188,8 @@ LB_EXPORT int32_t ddGetFrame(uint8_t* rgb, int32_t capacity, int32_t* width, int
     std::vector<uint8_t> argb(size_t(f.w) * 4);
     const int32_t pitch = f.w * (f.bits / 8);
     for (int32_t y = 0; y < f.h; ++y) {
-        ConvertToArgb(f.pixels.data() + size_t(y) * pitch, pitch, f.bits, f.w, 1, lut,
-                      argb.data(), f.w * 4);
+        ConvertToArgb(f.pixels.data() + size_t(y) * pitch, pitch, f.bits, f.w, 1, lut, argb.data(),
+                      f.w * 4);
         uint8_t* o = rgb + size_t(y) * f.w * 3;
         for (int32_t x = 0; x < f.w; ++x) {
             uint32_t v;

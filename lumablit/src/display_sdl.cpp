@@ -81,7 +81,8 @@ public:
     void WaitRefresh(bool end) override {
         SDL_DisplayMode mode{};
         int hz = 60;
-        if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
+        if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+            hz = mode.refresh_rate;
         const uint64_t freq = SDL_GetPerformanceFrequency();
         const uint64_t period = freq / uint64_t(hz);
         if (period == 0) return;

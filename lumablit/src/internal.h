@@ -22,9 +22,9 @@ struct Object {
 struct Surface : Object {
     static constexpr Kind kKind = Kind::Surface;
     int32_t w = 0, h = 0;
-    int32_t bits = 8;     // 8, 16, 24, 32
-    int32_t bpp = 1;      // bytes per pixel
-    int32_t pitch = 0;    // bytes per row
+    int32_t bits = 8;   // 8, 16, 24, 32
+    int32_t bpp = 1;    // bytes per pixel
+    int32_t pitch = 0;  // bytes per row
     std::vector<uint8_t> pixels;
     bool hasKey = false;
     uint32_t key = 0;
@@ -73,7 +73,8 @@ inline uint32_t PixelToArgb(int32_t bits, uint32_t v, const LumablitPaletteEntry
     }
     if (bits == 16) {
         const uint32_t r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
-        return 0xFF000000u | ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+        return 0xFF000000u | ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) |
+               (b << 3 | b >> 2);
     }
     return 0xFF000000u | (v & 0xFFFFFF);
 }

@@ -191,13 +191,20 @@ void ConvertToArgb(const uint8_t* src, int32_t srcPitch, int32_t bits, int32_t w
             for (; x + 8 <= w; x += 8) {
                 const uint8_t* s = src + x;
                 uint32_t* o = d + x;
-                o[0] = lut[s[0]]; o[1] = lut[s[1]]; o[2] = lut[s[2]]; o[3] = lut[s[3]];
-                o[4] = lut[s[4]]; o[5] = lut[s[5]]; o[6] = lut[s[6]]; o[7] = lut[s[7]];
+                o[0] = lut[s[0]];
+                o[1] = lut[s[1]];
+                o[2] = lut[s[2]];
+                o[3] = lut[s[3]];
+                o[4] = lut[s[4]];
+                o[5] = lut[s[5]];
+                o[6] = lut[s[6]];
+                o[7] = lut[s[7]];
             }
             for (; x < w; ++x) d[x] = lut[src[x]];
         } else {
             const int32_t B = bits / 8;
-            for (int32_t x = 0; x < w; ++x) d[x] = PixelToArgb(bits, LoadPixel(src + x * B, B), nullptr);
+            for (int32_t x = 0; x < w; ++x)
+                d[x] = PixelToArgb(bits, LoadPixel(src + x * B, B), nullptr);
         }
     }
 }

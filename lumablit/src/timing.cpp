@@ -40,7 +40,8 @@ LB_EXPORT int32_t WaitTimeElapsed(void) {
     // A host clock that stands still (a virtual clock) must not hang the caller: the wait
     // also ends once the interval has passed in real time.
     using clock = std::chrono::steady_clock;
-    const auto realEnd = clock::now() + std::chrono::milliseconds(std::max(gKeeper.interval, 0) + 1);
+    const auto realEnd =
+        clock::now() + std::chrono::milliseconds(std::max(gKeeper.interval, 0) + 1);
     for (;;) {
         const uint32_t now = Ticks();
         if (Elapsed(now) || clock::now() >= realEnd) {

@@ -17,9 +17,9 @@ constexpr uint8_t kBars[kBarCount][3] = {
     {255, 255, 255}, {255, 255, 0}, {0, 255, 255}, {0, 255, 0},
     {255, 0, 255},   {255, 0, 0},   {0, 0, 255},   {0, 0, 0},
 };
-constexpr int kBarBase = 1;     // 1..8: the bars
-constexpr int kGreyBase = 16;   // 16..47: grey ramp
-constexpr int kHueBase = 48;    // 48..255: hue wheel
+constexpr int kBarBase = 1;    // 1..8: the bars
+constexpr int kGreyBase = 16;  // 16..47: grey ramp
+constexpr int kHueBase = 48;   // 48..255: hue wheel
 constexpr int kSpriteKey = 255;
 
 int32_t gPixel[256];  // pixel value of each palette entry on the display
@@ -47,7 +47,8 @@ void Wait(uint32_t ms) {
 
 void MakePalette(LumablitPaletteEntry* pal) {
     for (int i = 0; i < 256; ++i) pal[i] = {0, 0, 0, 0};
-    for (int i = 0; i < kBarCount; ++i) pal[kBarBase + i] = {kBars[i][0], kBars[i][1], kBars[i][2], 0};
+    for (int i = 0; i < kBarCount; ++i)
+        pal[kBarBase + i] = {kBars[i][0], kBars[i][1], kBars[i][2], 0};
     for (int i = 0; i < 32; ++i) {
         const uint8_t g = static_cast<uint8_t>(i * 255 / 31);
         pal[kGreyBase + i] = {g, g, g, 0};
@@ -56,9 +57,10 @@ void MakePalette(LumablitPaletteEntry* pal) {
     for (int i = 0; i < hues; ++i) {
         const double h = 6.0 * i / hues;
         const double f = h - std::floor(h);
-        const uint8_t up = static_cast<uint8_t>(255 * f), down = static_cast<uint8_t>(255 * (1 - f));
-        const uint8_t rgb[6][3] = {{255, up, 0}, {down, 255, 0}, {0, 255, up},
-                                   {0, down, 255}, {up, 0, 255}, {255, 0, down}};
+        const uint8_t up = static_cast<uint8_t>(255 * f),
+                      down = static_cast<uint8_t>(255 * (1 - f));
+        const uint8_t rgb[6][3] = {{255, up, 0},   {down, 255, 0}, {0, 255, up},
+                                   {0, down, 255}, {up, 0, 255},   {255, 0, down}};
         const auto& c = rgb[static_cast<int>(h) % 6];
         pal[kHueBase + i] = {c[0], c[1], c[2], 0};
     }
@@ -83,7 +85,8 @@ int32_t MakeSprite(int colour) {
 void DrawFrame(const int32_t* sprites, int count, long frame) {
     ddClear(0, Px(0));
     const int barW = 640 / kBarCount;
-    for (int i = 0; i < kBarCount; ++i) ddFillRect(0, i * barW, 0, (i + 1) * barW, 240, Px(kBarBase + i));
+    for (int i = 0; i < kBarCount; ++i)
+        ddFillRect(0, i * barW, 0, (i + 1) * barW, 240, Px(kBarBase + i));
     for (int i = 0; i < 32; ++i) ddFillRect(0, i * 20, 240, i * 20 + 20, 270, Px(kGreyBase + i));
     for (int x = 0; x < 640; ++x) {
         const int index = kHueBase + (x + static_cast<int>(frame) * 2) % (256 - kHueBase - 1);

@@ -1,8 +1,8 @@
 // The window BattleFiled, its event queue and the input state, over the chosen backend.
+#include "core.h"
+
 #include <cstdio>
 #include <cstdlib>
-
-#include "core.h"
 
 namespace platform_detail {
 
@@ -79,19 +79,19 @@ void Dispatch(const Event& e) {
     Core& c = Cur();
     const BattleFiledEvents ev = c.events;
     switch (e.kind) {
-    case EventKind::KeyDown:
-        if (c.windowEnabled && ev.Form_KeyDown) ev.Form_KeyDown(e.code, e.shift);
-        break;
-    case EventKind::MouseDown:
-        if (c.windowEnabled && ev.Form_MouseDown) ev.Form_MouseDown(e.code, e.shift, e.x, e.y);
-        break;
-    case EventKind::MouseUp:
-        if (c.windowEnabled && ev.Form_MouseUp) ev.Form_MouseUp(e.code, e.shift, e.x, e.y);
-        break;
-    case EventKind::Close:
-        if (ev.Form_Unload) ev.Form_Unload();
-        Stop();
-        break;
+        case EventKind::KeyDown:
+            if (c.windowEnabled && ev.Form_KeyDown) ev.Form_KeyDown(e.code, e.shift);
+            break;
+        case EventKind::MouseDown:
+            if (c.windowEnabled && ev.Form_MouseDown) ev.Form_MouseDown(e.code, e.shift, e.x, e.y);
+            break;
+        case EventKind::MouseUp:
+            if (c.windowEnabled && ev.Form_MouseUp) ev.Form_MouseUp(e.code, e.shift, e.x, e.y);
+            break;
+        case EventKind::Close:
+            if (ev.Form_Unload) ev.Form_Unload();
+            Stop();
+            break;
     }
 }
 
@@ -141,9 +141,7 @@ void Stop() {
     std::exit(code);
 }
 
-bool CaptureFrame(CapturedFrame& frame) {
-    return TheHooks().capture && TheHooks().capture(frame);
-}
+bool CaptureFrame(CapturedFrame& frame) { return TheHooks().capture && TheHooks().capture(frame); }
 
 bool WindowToPicture(int32_t wx, int32_t wy, float& px, float& py) {
     const auto& map = TheHooks().mapping.windowToPicture;

@@ -125,41 +125,41 @@ private:
 
     void Apply(const ScriptLine& line) {
         switch (line.op) {
-        case ScriptOp::KeyDown: KeyChange(static_cast<int>(line.a), true); break;
-        case ScriptOp::KeyUp: KeyChange(static_cast<int>(line.a), false); break;
-        case ScriptOp::MouseMove:
-            cursorX_ = static_cast<int32_t>(line.a);
-            cursorY_ = static_cast<int32_t>(line.b);
-            break;
-        case ScriptOp::MouseDown: MouseButton(static_cast<int>(line.a), true); break;
-        case ScriptOp::MouseUp: MouseButton(static_cast<int>(line.a), false); break;
-        case ScriptOp::Joy:
-            joyPlugged_ = true;
-            joyX_ = line.a;
-            joyY_ = line.b;
-            joyButtons_ = line.c;
-            break;
-        case ScriptOp::NoJoy: joyPlugged_ = false; break;
-        case ScriptOp::Capture: {
-            CapturedFrame frame;
-            if (!CaptureFrame(frame)) {
-                Fail(line, "capture " + line.path + ": no frame has been presented");
+            case ScriptOp::KeyDown: KeyChange(static_cast<int>(line.a), true); break;
+            case ScriptOp::KeyUp: KeyChange(static_cast<int>(line.a), false); break;
+            case ScriptOp::MouseMove:
+                cursorX_ = static_cast<int32_t>(line.a);
+                cursorY_ = static_cast<int32_t>(line.b);
+                break;
+            case ScriptOp::MouseDown: MouseButton(static_cast<int>(line.a), true); break;
+            case ScriptOp::MouseUp: MouseButton(static_cast<int>(line.a), false); break;
+            case ScriptOp::Joy:
+                joyPlugged_ = true;
+                joyX_ = line.a;
+                joyY_ = line.b;
+                joyButtons_ = line.c;
+                break;
+            case ScriptOp::NoJoy: joyPlugged_ = false; break;
+            case ScriptOp::Capture: {
+                CapturedFrame frame;
+                if (!CaptureFrame(frame)) {
+                    Fail(line, "capture " + line.path + ": no frame has been presented");
+                    break;
+                }
+                std::string error;
+                if (!PlatformWritePng(line.path, frame, &error))
+                    Fail(line, "capture " + line.path + ": " + error);
                 break;
             }
-            std::string error;
-            if (!PlatformWritePng(line.path, frame, &error))
-                Fail(line, "capture " + line.path + ": " + error);
-            break;
-        }
-        case ScriptOp::State: {
-            std::ofstream out(line.path, std::ios::binary | std::ios::trunc);
-            out << StateText() << "\n";
-            out.close();
-            if (!out) Fail(line, "state " + line.path + ": cannot write the file");
-            break;
-        }
-        case ScriptOp::Close: QueueClose(); break;
-        case ScriptOp::Quit: Stop(); break;
+            case ScriptOp::State: {
+                std::ofstream out(line.path, std::ios::binary | std::ios::trunc);
+                out << StateText() << "\n";
+                out.close();
+                if (!out) Fail(line, "state " + line.path + ": cannot write the file");
+                break;
+            }
+            case ScriptOp::Close: QueueClose(); break;
+            case ScriptOp::Quit: Stop(); break;
         }
     }
 

@@ -80,23 +80,18 @@ bool ParseWords(const std::vector<std::string>& words, size_t first, ScriptLine&
         return true;
     };
     switch (shape->op) {
-    case ScriptOp::KeyDown:
-    case ScriptOp::KeyUp:
-        return number(0, 3, 254, "key code", out.a);
-    case ScriptOp::MouseMove:
-        return number(0, 0, 639, "X", out.a) && number(1, 0, 479, "Y", out.b);
-    case ScriptOp::MouseDown:
-    case ScriptOp::MouseUp:
-        return number(0, 1, 2, "button", out.a);
-    case ScriptOp::Joy:
-        return number(0, 0, 65535, "X", out.a) && number(1, 0, 65535, "Y", out.b) &&
-               number(2, 0, 0xFFFFFFFFu, "buttons", out.c);
-    case ScriptOp::Capture:
-    case ScriptOp::State:
-        out.path = arg(0);
-        return true;
-    default:
-        return true;
+        case ScriptOp::KeyDown:
+        case ScriptOp::KeyUp: return number(0, 3, 254, "key code", out.a);
+        case ScriptOp::MouseMove:
+            return number(0, 0, 639, "X", out.a) && number(1, 0, 479, "Y", out.b);
+        case ScriptOp::MouseDown:
+        case ScriptOp::MouseUp: return number(0, 1, 2, "button", out.a);
+        case ScriptOp::Joy:
+            return number(0, 0, 65535, "X", out.a) && number(1, 0, 65535, "Y", out.b) &&
+                   number(2, 0, 0xFFFFFFFFu, "buttons", out.c);
+        case ScriptOp::Capture:
+        case ScriptOp::State: out.path = arg(0); return true;
+        default: return true;
     }
 }
 

@@ -19,54 +19,55 @@ namespace {
 int VirtualKey(SDL_Scancode sc) {
     if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'A' + (sc - SDL_SCANCODE_A);
     if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return '1' + (sc - SDL_SCANCODE_1);
-    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return vk::Numpad0 + 1 + (sc - SDL_SCANCODE_KP_1);
+    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9)
+        return vk::Numpad0 + 1 + (sc - SDL_SCANCODE_KP_1);
     if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return vk::F1 + (sc - SDL_SCANCODE_F1);
     switch (sc) {
-    case SDL_SCANCODE_0: return '0';
-    case SDL_SCANCODE_KP_0: return vk::Numpad0;
-    case SDL_SCANCODE_LEFT: return vk::Left;
-    case SDL_SCANCODE_UP: return vk::Up;
-    case SDL_SCANCODE_RIGHT: return vk::Right;
-    case SDL_SCANCODE_DOWN: return vk::Down;
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return vk::Enter;
-    case SDL_SCANCODE_ESCAPE: return vk::Esc;
-    case SDL_SCANCODE_LSHIFT:
-    case SDL_SCANCODE_RSHIFT: return vk::Shift;
-    case SDL_SCANCODE_LCTRL:
-    case SDL_SCANCODE_RCTRL: return vk::Ctrl;
-    case SDL_SCANCODE_LALT:
-    case SDL_SCANCODE_RALT: return vk::Alt;
-    case SDL_SCANCODE_PAUSE: return vk::Pause;
-    case SDL_SCANCODE_BACKSPACE: return vk::Backspace;
-    case SDL_SCANCODE_TAB: return vk::Tab;
-    case SDL_SCANCODE_SPACE: return vk::Space;
-    case SDL_SCANCODE_PAGEUP: return vk::PageUp;
-    case SDL_SCANCODE_PAGEDOWN: return vk::PageDown;
-    case SDL_SCANCODE_END: return vk::End;
-    case SDL_SCANCODE_HOME: return vk::Home;
-    case SDL_SCANCODE_INSERT: return vk::Insert;
-    case SDL_SCANCODE_DELETE: return vk::Delete;
-    case SDL_SCANCODE_KP_MULTIPLY: return vk::Multiply;
-    case SDL_SCANCODE_KP_PLUS: return vk::Add;
-    case SDL_SCANCODE_KP_MINUS: return vk::Subtract;
-    case SDL_SCANCODE_KP_PERIOD: return vk::Decimal;
-    case SDL_SCANCODE_KP_DIVIDE: return vk::Divide;
-    case SDL_SCANCODE_SEMICOLON: return vk::Semicolon;
-    case SDL_SCANCODE_EQUALS: return vk::Equals;
-    case SDL_SCANCODE_COMMA: return vk::Comma;
-    case SDL_SCANCODE_MINUS: return vk::Minus;
-    case SDL_SCANCODE_PERIOD: return vk::Period;
-    case SDL_SCANCODE_SLASH: return vk::Slash;
-    case SDL_SCANCODE_GRAVE: return vk::Grave;
-    case SDL_SCANCODE_LEFTBRACKET: return vk::LeftBracket;
-    case SDL_SCANCODE_BACKSLASH: return vk::Backslash;
-    case SDL_SCANCODE_RIGHTBRACKET: return vk::RightBracket;
-    case SDL_SCANCODE_APOSTROPHE: return vk::Apostrophe;
-    case SDL_SCANCODE_NONUSBACKSLASH:  // left of Z on ISO keyboards
-    case SDL_SCANCODE_INTERNATIONAL1:  // the same key on Japanese keyboards
-        return vk::Oem102;
-    default: return 0;
+        case SDL_SCANCODE_0: return '0';
+        case SDL_SCANCODE_KP_0: return vk::Numpad0;
+        case SDL_SCANCODE_LEFT: return vk::Left;
+        case SDL_SCANCODE_UP: return vk::Up;
+        case SDL_SCANCODE_RIGHT: return vk::Right;
+        case SDL_SCANCODE_DOWN: return vk::Down;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: return vk::Enter;
+        case SDL_SCANCODE_ESCAPE: return vk::Esc;
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_RSHIFT: return vk::Shift;
+        case SDL_SCANCODE_LCTRL:
+        case SDL_SCANCODE_RCTRL: return vk::Ctrl;
+        case SDL_SCANCODE_LALT:
+        case SDL_SCANCODE_RALT: return vk::Alt;
+        case SDL_SCANCODE_PAUSE: return vk::Pause;
+        case SDL_SCANCODE_BACKSPACE: return vk::Backspace;
+        case SDL_SCANCODE_TAB: return vk::Tab;
+        case SDL_SCANCODE_SPACE: return vk::Space;
+        case SDL_SCANCODE_PAGEUP: return vk::PageUp;
+        case SDL_SCANCODE_PAGEDOWN: return vk::PageDown;
+        case SDL_SCANCODE_END: return vk::End;
+        case SDL_SCANCODE_HOME: return vk::Home;
+        case SDL_SCANCODE_INSERT: return vk::Insert;
+        case SDL_SCANCODE_DELETE: return vk::Delete;
+        case SDL_SCANCODE_KP_MULTIPLY: return vk::Multiply;
+        case SDL_SCANCODE_KP_PLUS: return vk::Add;
+        case SDL_SCANCODE_KP_MINUS: return vk::Subtract;
+        case SDL_SCANCODE_KP_PERIOD: return vk::Decimal;
+        case SDL_SCANCODE_KP_DIVIDE: return vk::Divide;
+        case SDL_SCANCODE_SEMICOLON: return vk::Semicolon;
+        case SDL_SCANCODE_EQUALS: return vk::Equals;
+        case SDL_SCANCODE_COMMA: return vk::Comma;
+        case SDL_SCANCODE_MINUS: return vk::Minus;
+        case SDL_SCANCODE_PERIOD: return vk::Period;
+        case SDL_SCANCODE_SLASH: return vk::Slash;
+        case SDL_SCANCODE_GRAVE: return vk::Grave;
+        case SDL_SCANCODE_LEFTBRACKET: return vk::LeftBracket;
+        case SDL_SCANCODE_BACKSLASH: return vk::Backslash;
+        case SDL_SCANCODE_RIGHTBRACKET: return vk::RightBracket;
+        case SDL_SCANCODE_APOSTROPHE: return vk::Apostrophe;
+        case SDL_SCANCODE_NONUSBACKSLASH:  // left of Z on ISO keyboards
+        case SDL_SCANCODE_INTERNATIONAL1:  // the same key on Japanese keyboards
+            return vk::Oem102;
+        default: return 0;
     }
 }
 
@@ -75,12 +76,13 @@ bool OtherHalfDown(SDL_Scancode sc) {
     const Uint8* state = SDL_GetKeyboardState(nullptr);
     auto down = [&](SDL_Scancode s) { return s != sc && state[s]; };
     switch (VirtualKey(sc)) {
-    case vk::Shift: return down(SDL_SCANCODE_LSHIFT) || down(SDL_SCANCODE_RSHIFT);
-    case vk::Ctrl: return down(SDL_SCANCODE_LCTRL) || down(SDL_SCANCODE_RCTRL);
-    case vk::Alt: return down(SDL_SCANCODE_LALT) || down(SDL_SCANCODE_RALT);
-    case vk::Enter: return down(SDL_SCANCODE_RETURN) || down(SDL_SCANCODE_KP_ENTER);
-    case vk::Oem102: return down(SDL_SCANCODE_NONUSBACKSLASH) || down(SDL_SCANCODE_INTERNATIONAL1);
-    default: return false;
+        case vk::Shift: return down(SDL_SCANCODE_LSHIFT) || down(SDL_SCANCODE_RSHIFT);
+        case vk::Ctrl: return down(SDL_SCANCODE_LCTRL) || down(SDL_SCANCODE_RCTRL);
+        case vk::Alt: return down(SDL_SCANCODE_LALT) || down(SDL_SCANCODE_RALT);
+        case vk::Enter: return down(SDL_SCANCODE_RETURN) || down(SDL_SCANCODE_KP_ENTER);
+        case vk::Oem102:
+            return down(SDL_SCANCODE_NONUSBACKSLASH) || down(SDL_SCANCODE_INTERNATIONAL1);
+        default: return false;
     }
 }
 
@@ -101,7 +103,9 @@ int32_t Clamp(float v, int32_t lo, int32_t hi) {
 
 class SdlBackend final : public Backend {
 public:
-    SdlBackend(SDL_Window* window) : window_(window), id_(SDL_GetWindowID(window)) { OpenJoystick(); }
+    SdlBackend(SDL_Window* window) : window_(window), id_(SDL_GetWindowID(window)) {
+        OpenJoystick();
+    }
 
     ~SdlBackend() override {
         CloseJoystick();
@@ -192,8 +196,7 @@ public:
     void Message(const std::string& text, const std::string& caption, MessageIcon icon) override {
         const Uint32 kind =
             icon == MessageIcon::Exclamation ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
-        if (SDL_ShowSimpleMessageBox(kind, caption.c_str(), text.c_str(),
-                                     window_) != 0)
+        if (SDL_ShowSimpleMessageBox(kind, caption.c_str(), text.c_str(), window_) != 0)
             std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
     }
 
@@ -217,32 +220,44 @@ public:
             info.dwUpos = raw(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
             info.dwVpos = raw(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
             static constexpr SDL_GameControllerButton kOrder[] = {
-                SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_B,
-                SDL_CONTROLLER_BUTTON_X,         SDL_CONTROLLER_BUTTON_Y,
-                SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-                SDL_CONTROLLER_BUTTON_BACK,      SDL_CONTROLLER_BUTTON_START,
-                SDL_CONTROLLER_BUTTON_LEFTSTICK, SDL_CONTROLLER_BUTTON_RIGHTSTICK,
+                SDL_CONTROLLER_BUTTON_A,
+                SDL_CONTROLLER_BUTTON_B,
+                SDL_CONTROLLER_BUTTON_X,
+                SDL_CONTROLLER_BUTTON_Y,
+                SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+                SDL_CONTROLLER_BUTTON_BACK,
+                SDL_CONTROLLER_BUTTON_START,
+                SDL_CONTROLLER_BUTTON_LEFTSTICK,
+                SDL_CONTROLLER_BUTTON_RIGHTSTICK,
             };
             for (size_t i = 0; i < sizeof kOrder / sizeof kOrder[0]; ++i)
                 if (SDL_GameControllerGetButton(pad_, kOrder[i])) buttons |= 1u << i;
             // The pad's cross steers like the stick.
             if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) info.dwXpos = 0;
-            if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) info.dwXpos = 65535;
+            if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_RIGHT))
+                info.dwXpos = 65535;
             if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_UP)) info.dwYpos = 0;
-            if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_DOWN)) info.dwYpos = 65535;
+            if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_DOWN))
+                info.dwYpos = 65535;
         } else {
             const int axes = SDL_JoystickNumAxes(joy_);
             uint32_t* slots[] = {&info.dwXpos, &info.dwYpos, &info.dwZpos,
                                  &info.dwRpos, &info.dwUpos, &info.dwVpos};
-            for (int i = 0; i < 6; ++i) *slots[i] = i < axes ? raw(SDL_JoystickGetAxis(joy_, i)) : 32767;
+            for (int i = 0; i < 6; ++i)
+                *slots[i] = i < axes ? raw(SDL_JoystickGetAxis(joy_, i)) : 32767;
             const int count = SDL_JoystickNumButtons(joy_);
             for (int i = 0; i < count && i < 32; ++i)
                 if (SDL_JoystickGetButton(joy_, i)) buttons |= 1u << i;
             if (SDL_JoystickNumHats(joy_) > 0) {
-                static constexpr struct { Uint8 hat; uint32_t pov; } kHats[] = {
-                    {SDL_HAT_UP, 0},          {SDL_HAT_RIGHTUP, 4500},  {SDL_HAT_RIGHT, 9000},
-                    {SDL_HAT_RIGHTDOWN, 13500}, {SDL_HAT_DOWN, 18000},  {SDL_HAT_LEFTDOWN, 22500},
-                    {SDL_HAT_LEFT, 27000},    {SDL_HAT_LEFTUP, 31500},
+                static constexpr struct {
+                    Uint8 hat;
+                    uint32_t pov;
+                } kHats[] = {
+                    {SDL_HAT_UP, 0},       {SDL_HAT_RIGHTUP, 4500},
+                    {SDL_HAT_RIGHT, 9000}, {SDL_HAT_RIGHTDOWN, 13500},
+                    {SDL_HAT_DOWN, 18000}, {SDL_HAT_LEFTDOWN, 22500},
+                    {SDL_HAT_LEFT, 27000}, {SDL_HAT_LEFTUP, 31500},
                 };
                 const Uint8 hat = SDL_JoystickGetHat(joy_, 0);
                 for (const auto& h : kHats)
@@ -272,28 +287,28 @@ private:
 
     void Translate(const SDL_Event& e) {
         switch (e.type) {
-        case SDL_KEYDOWN:
-            if (int vk = VirtualKey(e.key.keysym.scancode)) KeyChange(vk, true);
-            break;
-        case SDL_KEYUP:
-            if (int vk = VirtualKey(e.key.keysym.scancode))
-                if (!OtherHalfDown(e.key.keysym.scancode)) KeyChange(vk, false);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            const int button = e.button.button == SDL_BUTTON_LEFT    ? 1
-                               : e.button.button == SDL_BUTTON_RIGHT ? 2
-                               : e.button.button == SDL_BUTTON_MIDDLE ? 4
-                                                                      : 0;
-            if (button) MouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
-            break;
-        }
-        case SDL_MOUSEMOTION: movedSinceWarp_ = true; break;
-        case SDL_QUIT: QueueCloseOnce(); break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) QueueCloseOnce();
-            break;
-        default: break;
+            case SDL_KEYDOWN:
+                if (int vk = VirtualKey(e.key.keysym.scancode)) KeyChange(vk, true);
+                break;
+            case SDL_KEYUP:
+                if (int vk = VirtualKey(e.key.keysym.scancode))
+                    if (!OtherHalfDown(e.key.keysym.scancode)) KeyChange(vk, false);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                const int button = e.button.button == SDL_BUTTON_LEFT     ? 1
+                                   : e.button.button == SDL_BUTTON_RIGHT  ? 2
+                                   : e.button.button == SDL_BUTTON_MIDDLE ? 4
+                                                                          : 0;
+                if (button) MouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            }
+            case SDL_MOUSEMOTION: movedSinceWarp_ = true; break;
+            case SDL_QUIT: QueueCloseOnce(); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) QueueCloseOnce();
+                break;
+            default: break;
         }
     }
 
@@ -339,10 +354,12 @@ std::unique_ptr<Backend> MakeSdlBackend(std::string& error) {
     // With no display SDL falls back to a driver that shows nothing; unless asked for by
     // name, that is no window at all.
     const char* driver = SDL_GetCurrentVideoDriver();
-    const bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    const bool invisible =
+        driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
     if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
-        error = "cannot open the display: no window system found (is DISPLAY set?); "
-                "--headless runs without one";
+        error =
+            "cannot open the display: no window system found (is DISPLAY set?); "
+            "--headless runs without one";
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
         return nullptr;
     }

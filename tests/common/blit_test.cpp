@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "lumablit.h"
 #include "common/BlitHelpers.h"
 #include "common/SettingsState.h"
+#include "lumablit.h"
 
 using namespace Lumablit_Declarations_Test;
 using game_test::Pixels;
@@ -22,8 +22,18 @@ TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
         double in;
         int32_t out;
     } cases[] = {
-        {0.5, 0},   {1.5, 2},   {2.5, 2},       {3.5, 4},         {-0.5, 0},  {-1.5, -2},
-        {-2.5, -2}, {2.4999, 2}, {2.5001, 3},   {-2.5001, -3},    {7.0, 7},   {-7.0, -7},
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {3.5, 4},
+        {-0.5, 0},
+        {-1.5, -2},
+        {-2.5, -2},
+        {2.4999, 2},
+        {2.5001, 3},
+        {-2.5001, -3},
+        {7.0, 7},
+        {-7.0, -7},
         {1e12, std::numeric_limits<int32_t>::max()},
         {-1e12, std::numeric_limits<int32_t>::min()},
         {std::nan(""), 0},
@@ -80,8 +90,8 @@ TEST_F(Blit, CoordinatesRoundHalfToEvenAtTheCall) {
         double sx, w, dx;
         std::vector<int> expect;  // the destination row after the copy (0 = untouched)
     } cases[] = {
-        {2.5, 2.5, 0.5, {12, 13, 0, 0, 0, 0, 0, 0}},   // 2, 2, 0
-        {3.5, 1.5, 2.5, {0, 0, 14, 15, 0, 0, 0, 0}},   // 4, 2, 2
+        {2.5, 2.5, 0.5, {12, 13, 0, 0, 0, 0, 0, 0}},    // 2, 2, 0
+        {3.5, 1.5, 2.5, {0, 0, 14, 15, 0, 0, 0, 0}},    // 4, 2, 2
         {0.4999, 1.0, 6.5, {0, 0, 0, 0, 0, 0, 10, 0}},  // 0, 1, 6
         {0.51, 1.49, 7.49, {0, 0, 0, 0, 0, 0, 0, 11}},  // 1, 1, 7
     };
@@ -89,7 +99,8 @@ TEST_F(Blit, CoordinatesRoundHalfToEvenAtTheCall) {
         const int32_t dst = Filled(8, 1, 0);
         BlitOpaque(src, dst, c.sx, 0, c.w, 1, c.dx, 0);
         const std::vector<uint8_t> row = Pixels(dst);
-        EXPECT_EQ(std::vector<int>(row.begin(), row.end()), c.expect) << c.sx << " " << c.w << " " << c.dx;
+        EXPECT_EQ(std::vector<int>(row.begin(), row.end()), c.expect)
+            << c.sx << " " << c.w << " " << c.dx;
     }
 }
 
@@ -161,9 +172,9 @@ TEST_F(Blit, WipeBandEdgesRoundHalfToEven) {
     g_onPresent = nullptr;
     ASSERT_EQ(frames.size(), 55u);
     struct Case {
-        int frame = 0;               // 1-based
-        int top = 0, left = 0;       // first row / column left uncovered
-        int bottom = 0, right = 0;   // first row / column of the bottom and right bands
+        int frame = 0;              // 1-based
+        int top = 0, left = 0;      // first row / column left uncovered
+        int bottom = 0, right = 0;  // first row / column of the bottom and right bands
     };
     const Case cases[] = {
         // 8.75, 11.67, 471.25, 628.33

@@ -81,9 +81,12 @@ private:
             } else if (e == 'u') {
                 if (i_ + 4 >= s_.size()) return false;
                 const std::string hex = s_.substr(i_ + 1, 4);
-                if (!std::all_of(hex.begin(), hex.end(), [](char h) { return std::isxdigit(static_cast<unsigned char>(h)); }))
+                if (!std::all_of(hex.begin(), hex.end(), [](char h) {
+                        return std::isxdigit(static_cast<unsigned char>(h));
+                    }))
                     return false;
-                text += static_cast<char>(std::stoi(hex, nullptr, 16));  // the dump escapes bytes below 0x20 only
+                text += static_cast<char>(
+                    std::stoi(hex, nullptr, 16));  // the dump escapes bytes below 0x20 only
                 i_ += 4;
             } else if (!std::strchr("bfnrt", e)) {
                 return false;
@@ -126,7 +129,7 @@ TEST(StateJson, QuoteEscapesQuotesBackslashesAndControlBytesOnly) {
         {"C:\\dir\\", R"("C:\\dir\\")"},
         {"\n\t\r", R"("\u000a\u0009\u000d")"},
         {std::string("\0\x1f ", 3), R"("\u0000\u001f ")"},
-        {"\x7f", "\"\x7f\""},                          // DEL needs no escape
+        {"\x7f", "\"\x7f\""},                            // DEL needs no escape
         {"\xC3\xA9t\xC3\xA9", "\"\xC3\xA9t\xC3\xA9\""},  // UTF-8 bytes pass unchanged
         {"\"\\\x01", R"("\"\\\u0001")"},
     };
@@ -194,22 +197,25 @@ TEST_F(StateDump, EveryModuleInOneValidObjectUnderSortedUniqueNames) {
     EXPECT_TRUE(std::is_sorted(json.names.begin(), json.names.end()));
     EXPECT_EQ(std::adjacent_find(json.names.begin(), json.names.end()), json.names.end());
 
-    const std::string keyA = "\"KeyA\":[" + std::to_string(vk::Slash) + "," + std::to_string('C') + "]";
+    const std::string keyA =
+        "\"KeyA\":[" + std::to_string(vk::Slash) + "," + std::to_string('C') + "]";
     for (const std::string& field : {
-             std::string("\"MenuCursorY\":310"),                               // menu state
-             std::string("\"StockSetting\":3"),                                // settings
-             std::string("\"MusicOn\":-1"),                                    // a flag is -1 or 0
-             std::string("\"GaugeRateSetting\":0.899999976"),                  // a float
-             std::string("\"TrailX\":[[0,0,0,0],[0,0,0,-7],[0,0,0,0],[0,0,0,0]]"),  // slots of tables
-             std::string("\"Stock\":[0,0,0,0]"),                               // one per slot
-             std::string("\"VelY\":[0,0,null,0]"),                             // not finite
+             std::string("\"MenuCursorY\":310"),               // menu state
+             std::string("\"StockSetting\":3"),                // settings
+             std::string("\"MusicOn\":-1"),                    // a flag is -1 or 0
+             std::string("\"GaugeRateSetting\":0.899999976"),  // a float
+             std::string(
+                 "\"TrailX\":[[0,0,0,0],[0,0,0,-7],[0,0,0,0],[0,0,0,0]]"),  // slots of tables
+             std::string("\"Stock\":[0,0,0,0]"),                            // one per slot
+             std::string("\"VelY\":[0,0,null,0]"),                          // not finite
              std::string("\"Gauge\":[null,0,0,0]"),
-             std::string("\"MouseX\":0"),                                      // the cursor readings
-             keyA,                                                             // the key layout
+             std::string("\"MouseX\":0"),  // the cursor readings
+             keyA,                         // the key layout
          }) {
         EXPECT_NE(dump.find(field), std::string::npos) << field;
     }
-    for (const char* name : {"CoinTaken", "CreatureY", "SoundBuf", "StageCount", "SurfStage", "TitleFrame"})
+    for (const char* name :
+         {"CoinTaken", "CreatureY", "SoundBuf", "StageCount", "SurfStage", "TitleFrame"})
         EXPECT_TRUE(std::binary_search(json.names.begin(), json.names.end(), name)) << name;
 
     Main_Module::MenuCursorY = 363;

@@ -59,7 +59,7 @@ TEST_F(CoinBattle, FeetPickUpACoinWithinTheBox) {
         {.dx = 32, .dy = 64, .picked = true},  {.dx = -32, .dy = 64, .picked = true},
         {.dx = 33, .dy = 64, .picked = false}, {.dx = -33, .dy = 64, .picked = false},
         {.dx = 0, .dy = 65, .picked = false},  // below the feet
-        {.dx = 0, .dy = 24, .picked = true},   // the coin's bottom (+29) at the feet's top row (+53)
+        {.dx = 0, .dy = 24, .picked = true},  // the coin's bottom (+29) at the feet's top row (+53)
         {.dx = 0, .dy = 23, .picked = false},
     };
     for (const Case& c : cases) {
@@ -108,7 +108,10 @@ TEST_F(CoinBattle, WhoMayPickUp) {
         {.name = "fighter 1 updating", .updating = 1, .picked = true},
         {.name = "blinking", .updating = 1, .blink = 3},
         {.name = "falling", .updating = 1, .dying = True},
-        {.name = "its own super armed while fighter 1 updates", .updating = 1, .armed0 = True, .picked = true},
+        {.name = "its own super armed while fighter 1 updates",
+         .updating = 1,
+         .armed0 = True,
+         .picked = true},
         {.name = "the updating fighter's super armed", .updating = 1, .armed1 = True},
         {.name = "not a coin battle", .coinMode = False},
     };
@@ -140,20 +143,48 @@ TEST_F(CoinBattle, AHitFighterDropsCoinsAtTheAttackersPlace) {
         std::vector<int> dropped{};
     };
     const Case cases[] = {
-        {.name = "a sixth of the coins", .taken = {0, 1, 2, 3, 4, 5, 6, 7}, .victimHeld = 6, .dropped = {0, 1}},
-        {.name = "a third to an armed attacker", .taken = {0, 1, 2, 3, 4, 5, 6, 7}, .victimHeld = 6, .armed = true,
+        {.name = "a sixth of the coins",
+         .taken = {0, 1, 2, 3, 4, 5, 6, 7},
+         .victimHeld = 6,
+         .dropped = {0, 1}},
+        {.name = "a third to an armed attacker",
+         .taken = {0, 1, 2, 3, 4, 5, 6, 7},
+         .victimHeld = 6,
+         .armed = true,
          .dropped = {0, 1, 2, 3}},
-        {.name = "no more than the attacker holds", .coinCount = 36, .taken = {0, 1, 2, 3, 4, 5, 6, 7},
-         .victimHeld = 8, .attackerHeld = 3, .dropped = {0, 1, 2}},
-        {.name = "no more than the victim holds", .coinCount = 36, .taken = {0, 1, 2, 3}, .victimHeld = 1,
+        {.name = "no more than the attacker holds",
+         .coinCount = 36,
+         .taken = {0, 1, 2, 3, 4, 5, 6, 7},
+         .victimHeld = 8,
+         .attackerHeld = 3,
+         .dropped = {0, 1, 2}},
+        {.name = "no more than the victim holds",
+         .coinCount = 36,
+         .taken = {0, 1, 2, 3},
+         .victimHeld = 1,
          .dropped = {0}},
-        {.name = "coins on the field are passed over", .coinCount = 36, .taken = {1, 4, 5}, .victimHeld = 3,
+        {.name = "coins on the field are passed over",
+         .coinCount = 36,
+         .taken = {1, 4, 5},
+         .victimHeld = 3,
          .dropped = {1, 4, 5}},
-        {.name = "an attacker with no coins takes one", .coinCount = 36, .taken = {0, 1, 2}, .victimHeld = 3,
-         .attackerHeld = 0, .dropped = {0}},
-        {.name = "an attacker with no coins, coin 0 on the field", .coinCount = 36, .taken = {1, 2},
-         .victimHeld = 2, .attackerHeld = 0, .dropped = {}},
-        {.name = "under six coins the limit is 0", .coinCount = 5, .taken = {1, 2}, .victimHeld = 2, .dropped = {}},
+        {.name = "an attacker with no coins takes one",
+         .coinCount = 36,
+         .taken = {0, 1, 2},
+         .victimHeld = 3,
+         .attackerHeld = 0,
+         .dropped = {0}},
+        {.name = "an attacker with no coins, coin 0 on the field",
+         .coinCount = 36,
+         .taken = {1, 2},
+         .victimHeld = 2,
+         .attackerHeld = 0,
+         .dropped = {}},
+        {.name = "under six coins the limit is 0",
+         .coinCount = 5,
+         .taken = {1, 2},
+         .victimHeld = 2,
+         .dropped = {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,7 +206,8 @@ TEST_F(CoinBattle, AHitFighterDropsCoinsAtTheAttackersPlace) {
         EXPECT_EQ(Balloons[1], c.armed ? 0 : 1) << "the hit itself";
         for (int k : c.taken) {
             SCOPED_TRACE(testing::Message() << "coin " << k);
-            const bool dropped = std::find(c.dropped.begin(), c.dropped.end(), k) != c.dropped.end();
+            const bool dropped =
+                std::find(c.dropped.begin(), c.dropped.end(), k) != c.dropped.end();
             EXPECT_EQ(CoinTaken[k], ToFlag(!dropped));
             EXPECT_EQ(CoinX[k], dropped ? 100 : 500 + k);
             EXPECT_EQ(CoinY[k], dropped ? 200 : 40);

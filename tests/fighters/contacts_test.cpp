@@ -3,12 +3,11 @@
 #include <vector>
 
 #include "GameHarness.h"
-
-#include "fighters/FighterRecord.h"
-#include "fighters/Fighters.h"
 #include "common/MatchState.h"
 #include "common/SettingsState.h"
 #include "common/SoundSlots.h"
+#include "fighters/FighterRecord.h"
+#include "fighters/Fighters.h"
 #include "shell/Modules.h"
 
 using namespace PlayerModule;
@@ -30,7 +29,7 @@ TEST_F(Fighters, StompPopsABalloonBlinksAndRebounds) {
     EXPECT_EQ(Dying[1], False);
     EXPECT_FLOAT_EQ(VelY[0], -3);  // attacker rebounds upward
     EXPECT_EQ(VelX[0], -2);
-    EXPECT_FLOAT_EQ(VelY[1], 6);   // victim in the air takes twice the attacker's speed
+    EXPECT_FLOAT_EQ(VelY[1], 6);  // victim in the air takes twice the attacker's speed
     EXPECT_EQ(VelX[1], 4);
     EXPECT_EQ(ShakeFrame, 1);
     EXPECT_FLOAT_EQ(Gauge[0], 15);
@@ -67,7 +66,7 @@ TEST_F(Fighters, TheLastBalloonStartsTheDeathFallAfterTheHurtCell) {
     EXPECT_EQ(JustHit[1], True);
     Place(0, 400, 100);
     UpdateFighters();
-    EXPECT_EQ(CellX[1], 0);    // hurt cell, no balloons left
+    EXPECT_EQ(CellX[1], 0);  // hurt cell, no balloons left
     EXPECT_EQ(CellY[1], 320);
     EXPECT_EQ(JustHit[1], False);
     UpdateFighters();
@@ -123,7 +122,8 @@ TEST_F(Fighters, BounceApartExchangesSpeeds) {
         double x, y, wantX, wantY;
     };
     const Case horizontal[] = {
-        {5, 0, -2.5, 5}, {0, -4, -4, 2}, {5, 3, -3, 2}, {5, -3, 8, 3}, {-5, -3, -3, -5}, {-5, 3, -8, -3}, {0, 0, 0, 0},
+        {5, 0, -2.5, 5},  {0, -4, -4, 2},  {5, 3, -3, 2}, {5, -3, 8, 3},
+        {-5, -3, -3, -5}, {-5, 3, -8, -3}, {0, 0, 0, 0},
     };
     for (const Case& c : horizontal) {
         SCOPED_TRACE(testing::Message() << "VelX " << c.x << ", " << c.y);
@@ -190,19 +190,34 @@ TEST_F(Fighters, ArmedHitsByCharacter) {
         {.character = 3, .victimVelX = 20},
         {.character = 3, .facingRight = false, .victimVelX = -20},
         {.character = 4, .effects = {"flash 0000FF", "tendon 0"}},
-        {.character = 5, .zoom = false, .effects = {}, .attackerStrike = 0, .victimStrike = 5, .attackerBlink = 15,
-         .rampageSounds = 1, .superFrame = 1},
+        {.character = 5,
+         .zoom = false,
+         .effects = {},
+         .attackerStrike = 0,
+         .victimStrike = 5,
+         .attackerBlink = 15,
+         .rampageSounds = 1,
+         .superFrame = 1},
         {.character = 6, .effects = {"flash 0000FF", "sichisei 0"}, .attackerBlink = 2},
         {.character = 7, .victimVelX = 20},
-        {.character = 8, .effects = {"flash 0000FF", "kamikaze"}, .victimStrike = 5, .attackerBlink = 5, .superFrame = 0,
+        {.character = 8,
+         .effects = {"flash 0000FF", "kamikaze"},
+         .victimStrike = 5,
+         .attackerBlink = 5,
+         .superFrame = 0,
          .stillArmed = False},
-        {.character = 9, .effects = {"flash 0000FF", "tendon 0"}, .attackerX = 185, .attackerY = 250, .afterHit = 4},
+        {.character = 9,
+         .effects = {"flash 0000FF", "tendon 0"},
+         .attackerX = 185,
+         .attackerY = 250,
+         .afterHit = 4},
         {.character = 10, .effects = {"flash 0000FF", "flash FFFFFF"}},
         {.character = 11, .attackerStrike = 0},
         {.character = 13, .attackerStrike = 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "character " << int(c.character) << (c.facingRight ? "" : " facing left"));
+        SCOPED_TRACE(testing::Message()
+                     << "character " << int(c.character) << (c.facingRight ? "" : " facing left"));
         Main2::ResetAllModules();
         game_test::RecordScreenEffects();
         game_test::Sounds().clear();
@@ -271,11 +286,18 @@ TEST_F(Fighters, GaugeBonusOfASuperHitsVictim) {
         {.special = true, .attacker = 1, .victim = 0, .character = 5, .want = 5},
         {.special = true, .attacker = 0, .victim = 2, .character = 0, .want = 5},
         {.special = true, .attacker = 0, .victim = 1, .character = 0, .want = 0, .balloonsLeft = 1},
-        {.special = true, .attacker = 0, .victim = 1, .character = 5, .gauge = 40, .want = 40, .balloonsLeft = 1},
+        {.special = true,
+         .attacker = 0,
+         .victim = 1,
+         .character = 5,
+         .gauge = 40,
+         .want = 40,
+         .balloonsLeft = 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.special ? "special round, " : "") << "attacker " << c.attacker
-                                        << " character " << int(c.character) << " on " << c.victim);
+        SCOPED_TRACE(testing::Message()
+                     << (c.special ? "special round, " : "") << "attacker " << c.attacker
+                     << " character " << int(c.character) << " on " << c.victim);
         Main2::ResetAllModules();
         game_test::RecordScreenEffects();
         SpecialRound = ToFlag(c.special);

@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "fighters/FighterRecord.h"
-#include "fighters/Fighters.h"
 #include "common/MatchState.h"
 #include "common/SettingsState.h"
+#include "fighters/FighterRecord.h"
+#include "fighters/Fighters.h"
 #include "shell/Modules.h"
 
 using namespace PlayerModule;
@@ -58,7 +58,8 @@ TEST_F(Fighters, SteeringInTheAirAndOnTheGround) {
         {.ground = true, .right = false, .from = 4, .to = 1.5},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "ground " << c.ground << " right " << c.right << " from " << c.from);
+        SCOPED_TRACE(testing::Message()
+                     << "ground " << c.ground << " right " << c.right << " from " << c.from);
         Main2::ResetAllModules();
         Balloons[0] = 2;
         VelX[0] = c.from;
@@ -93,8 +94,9 @@ TEST_F(Fighters, GroundFrictionRunsDownToZero) {
             ApplyGroundFriction(0);
             seen.push_back(VelX[0]);
         }
-        if (from > 0) { EXPECT_EQ(seen, (std::vector<double>{3, 1, 0, 0})); }
-        else EXPECT_EQ(seen, (std::vector<double>{-1, 0, 0, 0}));
+        if (from > 0) {
+            EXPECT_EQ(seen, (std::vector<double>{3, 1, 0, 0}));
+        } else EXPECT_EQ(seen, (std::vector<double>{-1, 0, 0, 0}));
     }
     VelX[0] = 5;
     InLeft[0] = True;
@@ -203,7 +205,9 @@ TEST_F(Fighters, DeathFallHopsUpThenFallsOutAndLosesALife) {
             top = PosY[0];
             topFrame = frames;
         }
-        if (Stock[0] == 3) { EXPECT_TRUE(CellX[0] == 192 || CellX[0] == 224); }
+        if (Stock[0] == 3) {
+            EXPECT_TRUE(CellX[0] == 192 || CellX[0] == 224);
+        }
     }
     EXPECT_EQ(top, 64);
     EXPECT_EQ(topFrame, 26);

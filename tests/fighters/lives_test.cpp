@@ -1,11 +1,10 @@
 // Lives, the match set-up and the gauge and super trigger of the per-frame update.
 #include "GameHarness.h"
-
-#include "fighters/FighterRecord.h"
-#include "fighters/Fighters.h"
 #include "common/MatchState.h"
 #include "common/SettingsState.h"
 #include "common/SoundBank.h"
+#include "fighters/FighterRecord.h"
+#include "fighters/Fighters.h"
 #include "shell/Modules.h"
 #include "shell/PrepareFighters.h"
 
@@ -106,7 +105,9 @@ TEST_F(Fighters, AutomaticGaugeIsFullOnThe34thFrameAndSoundsOnce) {
     int fullAt = 0;
     for (int frame = 1; frame <= 40; ++frame) {
         UpdateFighters();
-        if (frame == 33) { EXPECT_EQ(Gauge[0], 99); }
+        if (frame == 33) {
+            EXPECT_EQ(Gauge[0], 99);
+        }
         if (!fullAt && Gauge[0] == 100) fullAt = frame;
     }
     EXPECT_EQ(fullAt, 34);

@@ -19,7 +19,8 @@ std::vector<uint8_t> Expected(const Drawn* d) {
     std::vector<uint8_t> px(size_t(W) * H, 0);
     if (d)
         for (int32_t y = 0; y < d->h; ++y)
-            for (int32_t x = 0; x < d->w; ++x) px[size_t(d->y + y) * W + d->x + x] = Pattern(d->sx + x, d->sy + y);
+            for (int32_t x = 0; x < d->w; ++x)
+                px[size_t(d->y + y) * W + d->x + x] = Pattern(d->sx + x, d->sy + y);
     return px;
 }
 
@@ -34,14 +35,66 @@ struct ClipCase {
 const ClipCase kClipCases[] = {
     {"worked example", -10, 470, 32, 32, W, H, 4, 2, 40, 40, true, {0, 470, 22, 10, 14, 2}, false},
     {"just off the left edge", -32, 100, 32, 32, W, H, 0, 0, 40, 40, false, {}, false},
-    {"source starts left of its edge", 100, 100, 20, 20, W, H, -5, 0, 40, 40, true, {105, 100, 15, 20, 0, 0}, false},
-    {"limits cut right and bottom", 630, 475, 20, 20, W, H, 0, 0, 40, 40, true, {630, 475, 10, 5, 0, 0}, false},
+    {"source starts left of its edge",
+     100,
+     100,
+     20,
+     20,
+     W,
+     H,
+     -5,
+     0,
+     40,
+     40,
+     true,
+     {105, 100, 15, 20, 0, 0},
+     false},
+    {"limits cut right and bottom",
+     630,
+     475,
+     20,
+     20,
+     W,
+     H,
+     0,
+     0,
+     40,
+     40,
+     true,
+     {630, 475, 10, 5, 0, 0},
+     false},
     {"source limits", 0, 0, 30, 30, W, H, 25, 30, 40, 40, true, {0, 0, 15, 10, 25, 30}, false},
     {"wholly inside", 50, 60, 16, 8, W, H, 3, 4, 40, 40, true, {50, 60, 16, 8, 3, 4}, false},
-    {"top edge then source top", 10, -3, 10, 10, W, H, 0, -2, 40, 40, true, {10, 0, 10, 7, 0, 1}, false},
+    {"top edge then source top",
+     10,
+     -3,
+     10,
+     10,
+     W,
+     H,
+     0,
+     -2,
+     40,
+     40,
+     true,
+     {10, 0, 10, 7, 0, 1},
+     false},
     {"wholly below", 10, 480, 10, 10, W, H, 0, 0, 40, 40, false, {}, false},
     {"source far left", 10, 10, 20, 20, W, H, -40, 0, 40, 40, false, {}, false},
-    {"no limits, crosses the right edge", 630, 10, 20, 10, 0, 0, 0, 0, 0, 0, true, {630, 10, 10, 10, 0, 0}, true},
+    {"no limits, crosses the right edge",
+     630,
+     10,
+     20,
+     10,
+     0,
+     0,
+     0,
+     0,
+     0,
+     0,
+     true,
+     {630, 10, 10, 10, 0, 0},
+     true},
 };
 
 class Blits : public Display {
@@ -59,8 +112,10 @@ TEST_F(Blits, SafeBlitsClipAlike) {
         for (bool fast : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (fast ? " (fast)" : " (general)"));
             ASSERT_EQ(ddClear(0, 0), 1);
-            const int32_t r = fast ? ddSafeBltFast(0, c.x, c.y, c.w, c.h, c.destW, c.destH, src, c.sx, c.sy, c.srcW, c.srcH, 0)
-                                   : ddSafeBitBlt(0, c.x, c.y, c.w, c.h, c.destW, c.destH, src, c.sx, c.sy, c.srcW, c.srcH, 0);
+            const int32_t r = fast ? ddSafeBltFast(0, c.x, c.y, c.w, c.h, c.destW, c.destH, src,
+                                                   c.sx, c.sy, c.srcW, c.srcH, 0)
+                                   : ddSafeBitBlt(0, c.x, c.y, c.w, c.h, c.destW, c.destH, src,
+                                                  c.sx, c.sy, c.srcW, c.srcH, 0);
             const bool refused = fast && c.fastFails;
             EXPECT_EQ(r, refused ? 0 : 1);
             EXPECT_EQ(ReadPixels(0), Expected(c.drawn && !refused ? &c.expect : nullptr));
@@ -106,7 +161,8 @@ TEST_F(Blits, BitmapTopLeftPixelBecomesTheKey) {
     // 37 wide: two 16-pixel spans and a tail, mixing clear runs and opaque runs.
     const int32_t w = 37;
     std::vector<uint8_t> pixels(w);
-    for (int32_t x = 0; x < w; ++x) pixels[x] = (x < 16 ? x % 3 == 0 : x >= 32 && x % 2) ? 7 : uint8_t(20 + x);
+    for (int32_t x = 0; x < w; ++x)
+        pixels[x] = (x < 16 ? x % 3 == 0 : x >= 32 && x % 2) ? 7 : uint8_t(20 + x);
     pixels[0] = 7;
     const auto bytes = MakeBmp(w, 1, 8, pixels, RampPalette());
     // The display palette equals the bitmap's colours, so indices survive the colour match.
@@ -120,7 +176,8 @@ TEST_F(Blits, BitmapTopLeftPixelBecomesTheKey) {
     ASSERT_EQ(ddClear(0, 200), 1);
     EXPECT_EQ(ddSafeBltFast(0, 3, 5, w, 1, W, H, surf, 0, 0, w, 1, -1), 1);
     std::vector<uint8_t> keyed = pixels;
-    for (auto& p : keyed) if (p == 7) p = 200;
+    for (auto& p : keyed)
+        if (p == 7) p = 200;
     EXPECT_EQ(Strip(ReadPixels(0), 5, 3, w), keyed);
 
     EXPECT_EQ(ddSafeBltFast(0, 3, 6, w, 1, W, H, surf, 0, 0, w, 1, 0), 1);
@@ -140,7 +197,8 @@ TEST_P(DepthBlits, KeyedAndOpaqueCopies) {
     const uint32_t key = 0x00A1B2C3u & mask, fill = 0x00102030u & mask;
     const int32_t w = 37;
     std::vector<uint32_t> values(w);
-    for (int32_t x = 0; x < w; ++x) values[x] = (x % 3 == 0 || (x >= 16 && x < 32)) ? key : ((0x00010203u * (x + 1)) & mask);
+    for (int32_t x = 0; x < w; ++x)
+        values[x] = (x % 3 == 0 || (x >= 16 && x < 32)) ? key : ((0x00010203u * (x + 1)) & mask);
     std::vector<uint8_t> raw(size_t(w) * B);
     for (int32_t x = 0; x < w; ++x)
         for (int i = 0; i < B; ++i) raw[x * B + i] = uint8_t(values[x] >> (8 * i));
@@ -177,7 +235,11 @@ TEST_F(Blits, StretchMirrorAndRotate) {
         return (x >= 1 && x <= 3 && y >= 1 && y <= 2) ? x + 3 * (y - 1) : 99;
     });
     const FxCase cases[] = {
-        {"copy, stretched", 0, 6, 4, {{1, 1, 2, 2, 3, 3}, {1, 1, 2, 2, 3, 3}, {4, 4, 5, 5, 6, 6}, {4, 4, 5, 5, 6, 6}}},
+        {"copy, stretched",
+         0,
+         6,
+         4,
+         {{1, 1, 2, 2, 3, 3}, {1, 1, 2, 2, 3, 3}, {4, 4, 5, 5, 6, 6}, {4, 4, 5, 5, 6, 6}}},
         {"mirror left-right", 2, 3, 2, {{3, 2, 1}, {6, 5, 4}}},
         {"mirror left-right, stretched", 2, 6, 2, {{3, 3, 2, 2, 1, 1}, {6, 6, 5, 5, 4, 4}}},
         {"mirror up-down", 4, 3, 2, {{4, 5, 6}, {1, 2, 3}}},
@@ -185,7 +247,11 @@ TEST_F(Blits, StretchMirrorAndRotate) {
         {"rotate 90", 64, 2, 3, {{3, 6}, {2, 5}, {1, 4}}},
         {"rotate 270", 32, 2, 3, {{4, 1}, {5, 2}, {6, 3}}},
         {"rotate 90, stretched", 64, 4, 3, {{3, 3, 6, 6}, {2, 2, 5, 5}, {1, 1, 4, 4}}},
-        {"arithmetic stretch is a plain stretch", 1, 3, 4, {{1, 2, 3}, {1, 2, 3}, {4, 5, 6}, {4, 5, 6}}},
+        {"arithmetic stretch is a plain stretch",
+         1,
+         3,
+         4,
+         {{1, 2, 3}, {1, 2, 3}, {4, 5, 6}, {4, 5, 6}}},
         {"no-tearing is a plain copy", 8, 3, 2, {{1, 2, 3}, {4, 5, 6}}},
     };
     for (const FxCase& c : cases) {
@@ -194,7 +260,8 @@ TEST_F(Blits, StretchMirrorAndRotate) {
         // rop is ignored whenever fx is set.
         ASSERT_EQ(ddBltFX(0, 10, 20, c.w, c.h, s, 1, 1, 3, 2, c.fx ? 0 : kSrcCopy, c.fx), 1);
         const auto back = ReadPixels(0);
-        for (int32_t y = 0; y < c.h; ++y) EXPECT_EQ(Strip(back, 20 + y, 10, c.w), c.rows[y]) << "row " << y;
+        for (int32_t y = 0; y < c.h; ++y)
+            EXPECT_EQ(Strip(back, 20 + y, 10, c.w), c.rows[y]) << "row " << y;
         EXPECT_EQ(back[20 * W + 9], 0);
         EXPECT_EQ(back[20 * W + 10 + c.w], 0);
     }

@@ -47,7 +47,8 @@ TEST_F(Bitmaps, IndexedAndTrueColourLayouts) {
     EXPECT_EQ(Decode(MakeBmp(9, 3, 1, bits, {ramp[0], ramp[255]})), two);
 
     std::vector<uint8_t> rgb;
-    for (int i = 0; i < 27; ++i) rgb.insert(rgb.end(), {ramp[idx[i]].red, ramp[idx[i]].green, ramp[idx[i]].blue});
+    for (int i = 0; i < 27; ++i)
+        rgb.insert(rgb.end(), {ramp[idx[i]].red, ramp[idx[i]].green, ramp[idx[i]].blue});
     EXPECT_EQ(Decode(MakeBmp(9, 3, 24, rgb, {})), idx) << "24 bits";
 
     EXPECT_EQ(ddCreateSurfaceFromBitmap(0), 0);
@@ -80,8 +81,8 @@ TEST_F(Bitmaps, MalformedBytesAreRefused) {
     ASSERT_FALSE(Decode(good).empty());
     struct Case {
         const char* name;
-        size_t at;      // where to patch (or the new size for truncation)
-        int width;      // 4 or 2 bytes; 0 = truncate
+        size_t at;  // where to patch (or the new size for truncation)
+        int width;  // 4 or 2 bytes; 0 = truncate
         uint32_t value;
     } cases[] = {
         {"truncated pixels", good.size() - 1, 0, 0},

@@ -141,11 +141,13 @@ TEST_F(Presenting, FrameIsConvertedThroughThePaletteAtPresentation) {
     EXPECT_EQ(h, 480);
     ASSERT_EQ(ddGetFrame(rgb.data(), int32_t(rgb.size()), &w, &h), 1);
     EXPECT_EQ((std::vector<uint8_t>(rgb.begin(), rgb.begin() + 6)),
-              (std::vector<uint8_t>{p[0].red, p[0].green, p[0].blue, p[200].red, p[200].green, p[200].blue}));
+              (std::vector<uint8_t>{p[0].red, p[0].green, p[0].blue, p[200].red, p[200].green,
+                                    p[200].blue}));
 
     ASSERT_EQ(ddAsyncUpdateWindow(0), 1);
     ASSERT_EQ(ddGetFrame(rgb.data(), int32_t(rgb.size()), &w, &h), 1);
-    EXPECT_EQ((std::vector<uint8_t>(rgb.begin() + 3, rgb.begin() + 6)), (std::vector<uint8_t>{255, 0, 0}));
+    EXPECT_EQ((std::vector<uint8_t>(rgb.begin() + 3, rgb.begin() + 6)),
+              (std::vector<uint8_t>{255, 0, 0}));
     EXPECT_EQ(gLog.presented, 2);
     EXPECT_EQ(ReadPixels(ddGetPrimarySurface())[1], 200) << "presenting copies into the primary";
 }

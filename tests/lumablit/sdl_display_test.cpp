@@ -73,7 +73,8 @@ TEST_F(SdlDisplay, FullScreenCoversTheDisplayWithNearestPixelsAndQuitGivesTheWin
     std::vector<uint32_t> screen(size_t(ow) * oh);
     SDL_Rect all{0, 0, ow, oh};
     SDL_RenderSetLogicalSize(renderer, 0, 0);  // read the whole output, borders included
-    ASSERT_EQ(SDL_RenderReadPixels(renderer, &all, SDL_PIXELFORMAT_ARGB8888, screen.data(), ow * 4), 0)
+    ASSERT_EQ(SDL_RenderReadPixels(renderer, &all, SDL_PIXELFORMAT_ARGB8888, screen.data(), ow * 4),
+              0)
         << SDL_GetError();
     SDL_RenderSetLogicalSize(renderer, 640, 480);
     const int row = oh / 2;
@@ -127,8 +128,8 @@ TEST_F(SdlDisplay, TheLibraryOwnsItsRendererAndMapsTheWindowWhileItsDisplayIsUp)
         int32_t wx, wy;
         float px, py;
     } toPicture[] = {
-        {180, 0, 0, 0}, {500, 240, 320, 240}, {819, 479, 639, 479}, {0, 100, -180, 100},
-        {999, 5, 819, 5},
+        {180, 0, 0, 0},      {500, 240, 320, 240}, {819, 479, 639, 479},
+        {0, 100, -180, 100}, {999, 5, 819, 5},
     };
     for (const auto& c : toPicture) {
         SCOPED_TRACE(testing::Message() << c.wx << "," << c.wy);

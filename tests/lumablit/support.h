@@ -31,7 +31,9 @@ inline LumablitHost RecordingHost() {
         ++gLog.enableCalls;
         gLog.lastEnable = enable;
     };
-    h.messageBox = [](const char* text, const char* caption) { gLog.boxes.emplace_back(text, caption); };
+    h.messageBox = [](const char* text, const char* caption) {
+        gLog.boxes.emplace_back(text, caption);
+    };
     h.tickCount = []() { return gLog.ticks; };
     h.presented = []() { ++gLog.presented; };
     return h;
@@ -94,9 +96,10 @@ inline void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
 
 // BMP file bytes. Indexed: pixels are indices, table is B,G,R,0 quads. 24 bits: pixels are
 // R,G,B triples. Rows top-down in `pixels`; stored bottom-up unless topDown.
-inline std::vector<uint8_t> MakeBmp(int32_t w, int32_t h, int bits, const std::vector<uint8_t>& pixels,
-                                    const std::vector<LumablitPaletteEntry>& table, bool topDown = false,
-                                    uint32_t clrUsed = 0) {
+inline std::vector<uint8_t> MakeBmp(int32_t w, int32_t h, int bits,
+                                    const std::vector<uint8_t>& pixels,
+                                    const std::vector<LumablitPaletteEntry>& table,
+                                    bool topDown = false, uint32_t clrUsed = 0) {
     const size_t stride = ((size_t(w) * bits + 31) / 32) * 4;
     const size_t tableBytes = table.size() * 4;
     const size_t offset = 14 + 40 + tableBytes;

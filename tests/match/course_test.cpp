@@ -38,12 +38,13 @@ void Fly() {
     Pilot& p = g_pilot;
     if (!p.chose && IsTrue(EntryOn) && !IsTrue(InMatch)) {
         p.chose = true;
-        game_test::Command(game_test::KeyCommand("keydown", p.between == Between::Quit ? vk::Esc : vk::Slash));
+        game_test::Command(
+            game_test::KeyCommand("keydown", p.between == Between::Quit ? vk::Esc : vk::Slash));
     } else if (p.chose && !p.released && IsTrue(InMatch)) {
         p.released = true;
         game_test::Command(game_test::KeyCommand("keyup", vk::Slash));
-    } else if (!p.quitNextStage && IsTrue(InMatch) && !IsTrue(IntroActive) && StageCount != p.firstStage &&
-               !IsTrue(CourseBanner)) {
+    } else if (!p.quitNextStage && IsTrue(InMatch) && !IsTrue(IntroActive) &&
+               StageCount != p.firstStage && !IsTrue(CourseBanner)) {
         p.quitNextStage = true;
         game_test::Command(game_test::KeyCommand("keydown", vk::Esc));
     }
@@ -57,8 +58,8 @@ protected:
     // Stage 0 of the course with the player on the left of the pit, three lives, and one
     // computer fighter with one life standing on the right. The staff roll is recorded.
     void Start(const std::string& script = "", uint8_t stageCount = 0) {
-        ASSERT_NO_FATAL_FAILURE(
-            game_test::StartMatch({.script = script, .course = true, .stockSetting = 3, .frameLimit = 3000}));
+        ASSERT_NO_FATAL_FAILURE(game_test::StartMatch(
+            {.script = script, .course = true, .stockSetting = 3, .frameLimit = 3000}));
         Stock[0] = 3;
         Stock[1] = 1;
         StageCount = stageCount;
@@ -105,11 +106,15 @@ TEST_F(Course, ClearedStageShowsItsBannerThenTheScreenBetweenStages) {
     // Between the stages: the title music, the stage counted, then the next stage on A.
     ASSERT_GE(Count(BetweenStages), 1);
     for (const FrameSeen& f : Frames()) {
-        if (BetweenStages(f)) { EXPECT_EQ(f.stageCount, 1); }
+        if (BetweenStages(f)) {
+            EXPECT_EQ(f.stageCount, 1);
+        }
     }
     EXPECT_EQ(SoundCount('l', kMusicTitle), 1);
     EXPECT_EQ(SoundCount('s', kMusicTitle), 1);
-    EXPECT_GT(Count([](const FrameSeen& f) { return f.inMatch && f.introActive && f.stageCount == 1; }), 0)
+    EXPECT_GT(
+        Count([](const FrameSeen& f) { return f.inMatch && f.introActive && f.stageCount == 1; }),
+        0)
         << "the second stage began with its intro";
     EXPECT_TRUE(g_pilot.quitNextStage);
     EXPECT_EQ(g_staffRolls, 0);
@@ -132,8 +137,9 @@ TEST_F(Course, StageBonusAddsToThePlayersStockByTheStockSetting) {
         ComputerFallsOut();
         StockSetting = c.setting;
         RunMatch();
-        const auto second = std::find_if(Frames().begin(), Frames().end(),
-                                         [](const FrameSeen& f) { return f.inMatch && f.stageCount == 1; });
+        const auto second = std::find_if(Frames().begin(), Frames().end(), [](const FrameSeen& f) {
+            return f.inMatch && f.stageCount == 1;
+        });
         ASSERT_NE(second, Frames().end()) << "the second stage never began";
         EXPECT_EQ(second->stock0, 3 + c.bonus);
         EXPECT_EQ(Stock[0], 3 + c.bonus);
@@ -145,7 +151,8 @@ TEST_F(Course, StaffRollRunsOnceTheEighthStageIsCleared) {
         uint8_t stagesBefore = 0;
         int rolls = 0;
     };
-    for (const Case& c : {Case{.stagesBefore = 6, .rolls = 0}, Case{.stagesBefore = 7, .rolls = 1}}) {
+    for (const Case& c :
+         {Case{.stagesBefore = 6, .rolls = 0}, Case{.stagesBefore = 7, .rolls = 1}}) {
         SCOPED_TRACE(testing::Message() << int(c.stagesBefore) << " stages cleared before");
         Start("", c.stagesBefore);
         ComputerFallsOut();
@@ -156,11 +163,15 @@ TEST_F(Course, StaffRollRunsOnceTheEighthStageIsCleared) {
             EXPECT_EQ(g_stageCountAtRoll, 8);
         }
         for (const FrameSeen& f : Frames()) {
-            if (BetweenStages(f)) { EXPECT_EQ(f.stageCount, c.stagesBefore + 1); }
+            if (BetweenStages(f)) {
+                EXPECT_EQ(f.stageCount, c.stagesBefore + 1);
+            }
         }
         // Esc between the stages ends the course without a bonus.
         EXPECT_EQ(Stock[0], 3);
-        EXPECT_EQ(Count([&](const FrameSeen& f) { return f.inMatch && f.stageCount != c.stagesBefore; }), 0)
+        EXPECT_EQ(
+            Count([&](const FrameSeen& f) { return f.inMatch && f.stageCount != c.stagesBefore; }),
+            0)
             << "no second stage";
         ExpectCourseOver();
     }
@@ -180,7 +191,8 @@ TEST_F(Course, LostCourseResetsTheStockAndWipesToTheMainMenu) {
     EXPECT_EQ(lastBanner - Frames().rbegin(), 55) << "frames of the wipe after the banner";
     std::vector<uint8_t> rgb(640 * 480 * 3);
     ASSERT_EQ(ddGetFrame(rgb.data(), static_cast<int32_t>(rgb.size()), nullptr, nullptr), 1);
-    EXPECT_EQ(std::count(rgb.begin(), rgb.end(), 0), static_cast<long>(rgb.size())) << "the screen ends black";
+    EXPECT_EQ(std::count(rgb.begin(), rgb.end(), 0), static_cast<long>(rgb.size()))
+        << "the screen ends black";
     EXPECT_EQ(Count(BetweenStages), 0);
     EXPECT_EQ(SoundCount('l', kMusicTitle), 0);
     for (const FrameSeen& f : Frames()) EXPECT_EQ(f.stageCount, 3);

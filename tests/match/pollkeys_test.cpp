@@ -1,10 +1,10 @@
 // In-match key polling.
-#include "GameHarness.h"
+#include "match/PollKeys.h"
 
+#include "GameHarness.h"
 #include "common/ControlsState.h"
 #include "common/MenuState.h"
 #include "fighters/FighterRecord.h"
-#include "match/PollKeys.h"
 
 using namespace PlayerModule;
 using namespace Main_Module;

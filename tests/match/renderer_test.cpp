@@ -1,6 +1,5 @@
 // What the renderer puts on the back surface: wrap copies, the hit zoom, foreground pieces.
 #include "GameHarness.h"
-
 #include "common/MatchState.h"
 #include "common/MenuState.h"
 #include "fighters/FighterRecord.h"
@@ -43,7 +42,7 @@ TEST_F(Renderer, FighterCrossingTheLeftEdgeShowsOnBothSides) {
     const auto px = BackPixels();
     auto at = [&](int x, int y) { return px[y * 640 + x]; };
     EXPECT_EQ(at(0, 130), 9);
-    EXPECT_EQ(at(21, 130), 9);   // 22-pixel strip on the left
+    EXPECT_EQ(at(21, 130), 9);  // 22-pixel strip on the left
     EXPECT_EQ(at(22, 130), 1);
     EXPECT_EQ(at(630, 130), 9);  // 10-pixel strip on the right
     EXPECT_EQ(at(629, 130), 1);
@@ -143,7 +142,7 @@ TEST_F(Hud, LivesInTwoRowsOutMarkAndGauge) {
     EXPECT_EQ(At(px, 132, 44), 1);
     EXPECT_EQ(At(px, 321, 44), 9);  // fighter 1: a second row of four
     EXPECT_EQ(At(px, 322, 44), 1);
-    EXPECT_EQ(At(px, 448, 5), 9);   // fighter 2: three icons, one row
+    EXPECT_EQ(At(px, 448, 5), 9);  // fighter 2: three icons, one row
     EXPECT_EQ(At(px, 449, 5), 1);
     EXPECT_EQ(At(px, 380, 44), 1);
     // Fighter 3: out mark at (512, -3); its gauge frame at (465, 22) with a 40-pixel fill.
@@ -153,7 +152,7 @@ TEST_F(Hud, LivesInTwoRowsOutMarkAndGauge) {
     EXPECT_EQ(At(px, 468, 30), 14);
     EXPECT_EQ(At(px, 507, 30), 14);
     EXPECT_EQ(At(px, 508, 30), 13);
-    EXPECT_EQ(At(px, 30, 10), 12);   // labels
+    EXPECT_EQ(At(px, 30, 10), 12);  // labels
     EXPECT_EQ(At(px, 470, 10), 12);
 }
 

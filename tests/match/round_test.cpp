@@ -1,6 +1,5 @@
 // The round flow of a versus battle, run headless.
 #include "GameHarness.h"
-
 #include "common/MatchState.h"
 #include "common/MenuState.h"
 #include "fighters/FighterRecord.h"
@@ -155,8 +154,9 @@ TEST_F(Match, EscInMidRoundLeavesWinsAlone) {
 }
 
 TEST_F(Match, PauseHoldsTheFightersAndKeepsPresenting) {
-    StartMatch({.script = KeyDownAt(50, kFighter1Left) + KeyDownAt(55, vk::Pause) + KeyUpAt(56, vk::Pause) +
-                             KeyDownAt(90, vk::Pause) + KeyUpAt(91, vk::Pause) + KeyDownAt(100, vk::Esc)});
+    StartMatch({.script = KeyDownAt(50, kFighter1Left) + KeyDownAt(55, vk::Pause) +
+                          KeyUpAt(56, vk::Pause) + KeyDownAt(90, vk::Pause) +
+                          KeyUpAt(91, vk::Pause) + KeyDownAt(100, vk::Esc)});
     RunMatch();
     const auto& f = Frames();
     ASSERT_GE(f.size(), 100u);

@@ -1,6 +1,5 @@
 // The battlefield backgrounds painted before a match.
 #include "GameHarness.h"
-
 #include "common/MatchState.h"
 #include "common/MenuState.h"
 #include "lumablit.h"
@@ -31,7 +30,8 @@ TEST_F(StageBuilder, ChoiceBecomesTheStageInPlay) {
         uint8_t choice, stage;
         bool painted;
     };
-    const Case cases[] = {{0, 0, true}, {1, 1, true}, {2, 5, true}, {3, 3, true}, {4, 4, true}, {6, 6, false}, {9, 9, false}};
+    const Case cases[] = {{0, 0, true}, {1, 1, true},  {2, 5, true}, {3, 3, true},
+                          {4, 4, true}, {6, 6, false}, {9, 9, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.choice));
         const int32_t before = Main2::SurfStage;
@@ -39,8 +39,9 @@ TEST_F(StageBuilder, ChoiceBecomesTheStageInPlay) {
         Main2::BuildStage();
         EXPECT_EQ(StageNumber, c.stage);
         EXPECT_EQ(StageChoice, c.choice == 2 ? 5 : c.choice);
-        if (c.painted) { EXPECT_NE(Main2::SurfStage, before); }
-        else EXPECT_EQ(Main2::SurfStage, before);
+        if (c.painted) {
+            EXPECT_NE(Main2::SurfStage, before);
+        } else EXPECT_EQ(Main2::SurfStage, before);
         EXPECT_NE(Main2::SurfStage, 0);
     }
 }

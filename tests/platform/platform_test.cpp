@@ -1,3 +1,5 @@
+#include "platform/platform.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -6,13 +8,13 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/platform.h"
-
 namespace {
 
 // "keydown 37" for Key("keydown", vk::Left); At(2, ...) puts a command on frame 2 of a script.
 std::string Key(const char* op, int vk) { return std::string(op) + " " + std::to_string(vk); }
-std::string At(long frame, const std::string& command) { return std::to_string(frame) + " " + command + "\n"; }
+std::string At(long frame, const std::string& command) {
+    return std::to_string(frame) + " " + command + "\n";
+}
 
 struct RunStopped {
     int code;
@@ -72,7 +74,8 @@ protected:
 TEST_F(Headless, KeyHeldAndPressReleasedBeforeReadCountsOnce) {
     Open("");
     ASSERT_TRUE(PlatformHeadlessCommand(Key("keydown", vk::Left), nullptr));
-    EXPECT_EQ(GetAsyncKeyState(vk::Left), static_cast<int16_t>(0x8001));  // held, pressed since last read
+    EXPECT_EQ(GetAsyncKeyState(vk::Left),
+              static_cast<int16_t>(0x8001));  // held, pressed since last read
     EXPECT_EQ(GetAsyncKeyState(vk::Left), static_cast<int16_t>(0x8000));  // still held
     PlatformHeadlessCommand(Key("keyup", vk::Left), nullptr);
     EXPECT_EQ(GetAsyncKeyState(vk::Left), 0);
@@ -94,8 +97,8 @@ TEST_F(Headless, KeyHeldAndPressReleasedBeforeReadCountsOnce) {
 }
 
 TEST_F(Headless, ScriptChangesKeysAtItsFrameAndEventsWaitForDoEvents) {
-    Open(At(0, Key("keydown", vk::Up)) + At(2, Key("keyup", vk::Up)) + At(2, Key("keydown", vk::Esc)) +
-         "2 mousedown 1\n3 mouseup 1\n");
+    Open(At(0, Key("keydown", vk::Up)) + At(2, Key("keyup", vk::Up)) +
+         At(2, Key("keydown", vk::Esc)) + "2 mousedown 1\n3 mouseup 1\n");
     EXPECT_TRUE(Held(vk::Up));  // frame 0 applies before the first frame
     Frames(1);
     EXPECT_TRUE(Held(vk::Up));
@@ -314,7 +317,8 @@ TEST_F(Headless, CaptureAndStateWriteFilesAtTheirFrame) {
         f.width = 3;
         f.height = 2;
         f.rgb.clear();
-        for (int i = 0; i < 6; ++i) f.rgb.insert(f.rgb.end(), {uint8_t(i * 40), uint8_t(presented), 200});
+        for (int i = 0; i < 6; ++i)
+            f.rgb.insert(f.rgb.end(), {uint8_t(i * 40), uint8_t(presented), 200});
         return true;
     });
     PlatformSetStateSource([] { return std::string("{\"MenuPage\":3}"); });

@@ -110,7 +110,7 @@ TEST_F(SdlCursor, TheMappingDecidesAndBordersCountAsTheEdge) {
         },
     });
     const Case cases[] = {
-        {{300, 140}, {100, 70}}, {{101, 1}, {0, 0}},   {{99, 30}, {0, 15}},  // left border
+        {{300, 140}, {100, 70}}, {{101, 1}, {0, 0}},       {{99, 30}, {0, 15}},  // left border
         {{0, 0}, {0, 0}},        {{639, 479}, {269, 239}},
     };
     ExpectPointerMaps(cases, std::size(cases));
@@ -162,7 +162,7 @@ TEST_F(SdlCursor, TheGraphicsLibraryMapsWhileItsDisplayIsUp) {
     ASSERT_EQ(ddInit(BattleFiledHwnd(), 640, 480, 4), 1);
     Resize(1000, 480);
     const Case bordered[] = {
-        {{180, 0}, {0, 0}}, {{500, 240}, {320, 240}}, {{819, 479}, {639, 479}},
+        {{180, 0}, {0, 0}},    {{500, 240}, {320, 240}}, {{819, 479}, {639, 479}},
         {{20, 100}, {0, 100}}, {{990, 100}, {639, 100}},  // on the borders
     };
     ExpectPointerMaps(bordered, std::size(bordered));

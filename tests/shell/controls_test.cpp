@@ -1,12 +1,13 @@
+#include "shell/Controls.h"
+
 #include <vector>
 
 #include "GameHarness.h"
-#include "shell/Modules.h"
-#include "fighters/FighterRecord.h"
 #include "common/MenuState.h"
-#include "shell/Controls.h"
-#include "common/SuperModule.h"
 #include "common/SettingsState.h"
+#include "common/SuperModule.h"
+#include "fighters/FighterRecord.h"
+#include "shell/Modules.h"
 
 using namespace Main_Module;
 using namespace PlayerModule;
@@ -17,7 +18,9 @@ namespace {
 
 class Controls : public game_test::GameHarness {
 protected:
-    void MouseAt(int x, int y) { Command("mousemove " + std::to_string(x) + " " + std::to_string(y)); }
+    void MouseAt(int x, int y) {
+        Command("mousemove " + std::to_string(x) + " " + std::to_string(y));
+    }
     static std::vector<int> Directions(int slot) {
         return {InUp[slot], InLeft[slot], InRight[slot], InDown[slot]};
     }
@@ -32,8 +35,9 @@ TEST_F(Controls, KeyLayouts) {
     for (Flag alt : {False, True}) {
         AltKeyLayout = alt;
         SetKeyLayout();
-        const std::vector<int> got = {KeyUp[0], KeyUp[1], KeyLeft[0], KeyLeft[1], KeyRight[0], KeyRight[1],
-                                      KeyDown[0], KeyDown[1], KeyA[0], KeyA[1], KeyB[0], KeyB[1]};
+        const std::vector<int> got = {KeyUp[0],    KeyUp[1],    KeyLeft[0], KeyLeft[1],
+                                      KeyRight[0], KeyRight[1], KeyDown[0], KeyDown[1],
+                                      KeyA[0],     KeyA[1],     KeyB[0],    KeyB[1]};
         EXPECT_EQ(got, IsTrue(alt) ? layout2 : layout1);
     }
 }
@@ -45,18 +49,12 @@ TEST_F(Controls, MouseQuadrants) {
     };
     const int T = True;
     const Case cases[] = {
-        {299, 250, {T, 0, 0, 0}},  // upper left, nearer the top
-        {250, 299, {0, T, 0, 0}},
-        {300, 350, {0, 0, 0, 0}},  // straight below the centre: nothing
-        {300, 300, {0, 0, 0, 0}},
-        {301, 350, {0, 0, 0, T}},
-        {350, 301, {0, 0, T, 0}},
-        {400, 200, {0, 0, T, 0}},  // diagonal upper right: right wins
-        {350, 100, {T, 0, 0, 0}},
-        {200, 400, {0, T, 0, 0}},  // diagonal lower left: left wins
-        {250, 450, {0, 0, 0, T}},
-        {639, 300, {0, 0, T, 0}},
-        {0, 300, {0, T, 0, 0}},
+        {299, 250, {T, 0, 0, 0}},                            // upper left, nearer the top
+        {250, 299, {0, T, 0, 0}}, {300, 350, {0, 0, 0, 0}},  // straight below the centre: nothing
+        {300, 300, {0, 0, 0, 0}}, {301, 350, {0, 0, 0, T}}, {350, 301, {0, 0, T, 0}},
+        {400, 200, {0, 0, T, 0}},                            // diagonal upper right: right wins
+        {350, 100, {T, 0, 0, 0}}, {200, 400, {0, T, 0, 0}},  // diagonal lower left: left wins
+        {250, 450, {0, 0, 0, T}}, {639, 300, {0, 0, T, 0}}, {0, 300, {0, T, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -186,8 +184,9 @@ TEST_F(Controls, JoystickDeadZoneAndButtons) {
         for (Flag* f : {InUp, InLeft, InRight, InDown, InFlap, InFlapHold}) f[3] = True;
         Command(c.joy);
         Main2::PollJoystick();
-        EXPECT_EQ(std::vector<int>({InUp[3], InLeft[3], InRight[3], InDown[3], InFlap[3], InFlapHold[3]}),
-                  c.flags);
+        EXPECT_EQ(
+            std::vector<int>({InUp[3], InLeft[3], InRight[3], InDown[3], InFlap[3], InFlapHold[3]}),
+            c.flags);
     }
 }
 

@@ -7,11 +7,11 @@
 #include <sstream>
 
 #include "GameHarness.h"
-#include "lumablit.h"
-#include "shell/Modules.h"
-#include "shell/BattleFiled.h"
 #include "common/ProgramDir.h"
 #include "common/SettingsState.h"
+#include "lumablit.h"
+#include "shell/BattleFiled.h"
+#include "shell/Modules.h"
 
 namespace fs = std::filesystem;
 using game_test::KeyDownAt;
@@ -63,8 +63,7 @@ bool Has(const std::string& json, const std::string& field) {
 
 TEST_F(WholeGame, StartsWithNoDataFilesAndQuitWritesTheSettings) {
     ASSERT_TRUE(Play(KeyDownAt(0, vk::Ctrl) + KeyUpAt(1, vk::Ctrl) +  // skip the opening
-                     "3 state " + dir_ + "/title.json\n" +
-                     TapAt(4, vk::Esc)));
+                     "3 state " + dir_ + "/title.json\n" + TapAt(4, vk::Esc)));
     const std::string title = Read("title.json");
     EXPECT_TRUE(Has(title, "\"SceneryX\":[350,50,200,550,650,350,500,850,0,0,0]")) << title;
     EXPECT_TRUE(Has(title, "\"MusicMarkerX\":210"));
@@ -80,15 +79,14 @@ TEST_F(WholeGame, StartsWithNoDataFilesAndQuitWritesTheSettings) {
 }
 
 TEST_F(WholeGame, OptionsChangedOnThePageReachTheFile) {
-    std::ofstream(dir_ + "/Config.UAC", std::ios::binary) << "3\r\n.9\r\n0\r\n#FALSE#\r\n#FALSE#\r\n";
-    ASSERT_TRUE(Play(KeyDownAt(0, vk::Ctrl) + KeyUpAt(1, vk::Ctrl) +
-                     TapAt(3, vk::Down) + TapAt(5, vk::Down) +
-                     TapAt(7, vk::Enter) +   // options
-                     TapAt(10, vk::Right) +  // lives 3 -> 4
-                     TapAt(12, vk::Down) +
-                     TapAt(14, vk::Left) +   // gauge 0.9 -> 0.7
+    std::ofstream(dir_ + "/Config.UAC", std::ios::binary)
+        << "3\r\n.9\r\n0\r\n#FALSE#\r\n#FALSE#\r\n";
+    ASSERT_TRUE(Play(KeyDownAt(0, vk::Ctrl) + KeyUpAt(1, vk::Ctrl) + TapAt(3, vk::Down) +
+                     TapAt(5, vk::Down) + TapAt(7, vk::Enter) +   // options
+                     TapAt(10, vk::Right) +                       // lives 3 -> 4
+                     TapAt(12, vk::Down) + TapAt(14, vk::Left) +  // gauge 0.9 -> 0.7
                      "16 state " + dir_ + "/options.json\n" +
-                     TapAt(18, vk::Esc) +    // back to the main menu
+                     TapAt(18, vk::Esc) +  // back to the main menu
                      TapAt(20, vk::Esc)));
     const std::string options = Read("options.json");
     EXPECT_TRUE(Has(options, "\"MenuPage\":3")) << options;
@@ -112,10 +110,8 @@ TEST_F(WholeGame, QuitEndsNormallyWhenTheSettingsCannotBeWritten) {
 }
 
 TEST_F(WholeGame, ClosingTheWindowKeepsTheSettings) {
-    EXPECT_FALSE(Play(KeyDownAt(0, vk::Ctrl) + KeyUpAt(1, vk::Ctrl) +
-                      TapAt(3, vk::Down) + TapAt(5, vk::Down) +
-                      TapAt(7, vk::Enter) +
-                      TapAt(10, vk::Right) +
+    EXPECT_FALSE(Play(KeyDownAt(0, vk::Ctrl) + KeyUpAt(1, vk::Ctrl) + TapAt(3, vk::Down) +
+                      TapAt(5, vk::Down) + TapAt(7, vk::Enter) + TapAt(10, vk::Right) +
                       "12 close\n"));
     EXPECT_EQ(Read("Config.UAC"), "4\r\n0.9\r\n50\r\n#TRUE#\r\n#FALSE#\r\n");
 

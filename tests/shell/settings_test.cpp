@@ -1,3 +1,5 @@
+#include "shell/Settings.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +10,6 @@
 #include <sstream>
 
 #include "common/ProgramDir.h"
-#include "shell/Settings.h"
 
 namespace fs = std::filesystem;
 using namespace Main_Module;
@@ -86,7 +87,8 @@ TEST_F(SettingsFile, GaugeIsWrittenShortWithAPeriodWhateverTheLocale) {
     // A comma locale must not leak into the file.
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) std::setlocale(LC_ALL, "C");
     const std::pair<float, const char*> cases[] = {
-        {0.1f, "0.1"}, {1.5f, "1.5"}, {2.0f, "2"}, {3.0f, "3"}, {0.9f, "0.9"}, {1.2345678f, "1.234568"},
+        {0.1f, "0.1"}, {1.5f, "1.5"}, {2.0f, "2"},
+        {3.0f, "3"},   {0.9f, "0.9"}, {1.2345678f, "1.234568"},
     };
     for (auto [value, text] : cases) EXPECT_EQ(Main2::FormatGaugeRate(value), text);
     std::setlocale(LC_ALL, "C");
@@ -100,30 +102,37 @@ TEST_F(SettingsFile, BadFilesKeepDefaultsWhereALineIsUnusable) {
         Values expect;
     };
     const Case cases[] = {
-        {"written by the game", "5\r\n1.5\r\n20\r\n#FALSE#\r\n#TRUE#\r\n",
+        {"written by the game",
+         "5\r\n1.5\r\n20\r\n#FALSE#\r\n#TRUE#\r\n",
          {.stock = 5, .gauge = 1.5f, .delay = 20, .music = False, .alt = True}},
         {"no leading zero", "3\r\n.9\r\n50\r\n#TRUE#\r\n#FALSE#\r\n", kDefaults},
-        {"LF only, spaces", " 4 \n 0.5\n10 \n#false#\n#true#\n",
+        {"LF only, spaces",
+         " 4 \n 0.5\n10 \n#false#\n#true#\n",
          {.stock = 4, .gauge = 0.5f, .delay = 10, .music = False, .alt = True}},
         {"truncated after two lines", "9\r\n3\r\n", {.stock = 9, .gauge = 3.0f}},
         {"truncated inside a line", "2\r\n0.3\r\n7", {.stock = 2, .gauge = 0.3f, .delay = 7}},
         {"empty", "", kDefaults},
         {"garbage", "abc\r\n1,5\r\nfast\r\nyes\r\n1\r\n", kDefaults},
         {"binary", std::string("\x00\xff\x13\n\x80\x81", 6), kDefaults},
-        {"off the ladders but usable", "12\r\n0.25\r\n255\r\n#TRUE#\r\n#FALSE#\r\n",
+        {"off the ladders but usable",
+         "12\r\n0.25\r\n255\r\n#TRUE#\r\n#FALSE#\r\n",
          {.stock = 12, .gauge = 0.25f, .delay = 255}},
         {"out of range", "0\r\n-1\r\n256\r\n#TRUE#\r\n#FALSE#\r\n", kDefaults},
         {"not finite", "300\r\nnan\r\n-5\r\n#TRUE#\r\n#FALSE#\r\n", kDefaults},
         {"huge gauge", "3\r\n1e999\r\n50\r\n#TRUE#\r\n#FALSE#\r\n", kDefaults},
-        {"byte order mark", "\xEF\xBB\xBF" "6\r\n0.7\r\n30\r\n#TRUE#\r\n#FALSE#\r\n",
+        {"byte order mark",
+         "\xEF\xBB\xBF"
+         "6\r\n0.7\r\n30\r\n#TRUE#\r\n#FALSE#\r\n",
          {.stock = 6, .gauge = 0.7f, .delay = 30}},
-        {"blank line shifts nothing", "\r\n2\r\n40\r\n#FALSE#\r\n#TRUE#\r\n",
+        {"blank line shifts nothing",
+         "\r\n2\r\n40\r\n#FALSE#\r\n#TRUE#\r\n",
          {.gauge = 2.0f, .delay = 40, .music = False, .alt = True}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Put(c.text);
-        StockSetting = 1, GaugeRateSetting = 0.1f, FrameDelay = 0, MusicOn = False, AltKeyLayout = True;
+        StockSetting = 1, GaugeRateSetting = 0.1f, FrameDelay = 0, MusicOn = False,
+        AltKeyLayout = True;
         Main2::ReadSettings();
         ExpectValues(c.expect);
     }
@@ -140,8 +149,7 @@ TEST_F(SettingsFile, FailedWriteKeepsTheOldFile) {
     Put(old);
     if (geteuid() == 0)  // root writes anywhere: block the temporary file's name instead
         fs::create_directory(Path() + ".tmp" + std::to_string(getpid()));
-    else
-        chmod(dir_.c_str(), 0555);
+    else chmod(dir_.c_str(), 0555);
     StockSetting = 9;
     EXPECT_FALSE(Main2::WriteSettings());
     EXPECT_EQ(Get(), old);

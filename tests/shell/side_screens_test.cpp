@@ -1,11 +1,11 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "lumablit.h"
-#include "shell/Modules.h"
 #include "common/BlitHelpers.h"
-#include "pictures/Surfaces.h"
 #include "common/SettingsState.h"
+#include "lumablit.h"
+#include "pictures/Surfaces.h"
+#include "shell/Modules.h"
 #include "shell/SideScreens.h"
 
 using namespace Main_Module;
@@ -84,7 +84,11 @@ TEST_F(SideScreens, StaffRollFrameCountsAndMusic) {
         uint32_t minMs = 0, maxMs = 0;
     };
     const Case cases[] = {
-        {.ctrl = false, .music = True, .frames = 1126, .minMs = 1126u * 50, .maxMs = 1126u * 50 + 100},
+        {.ctrl = false,
+         .music = True,
+         .frames = 1126,
+         .minMs = 1126u * 50,
+         .maxMs = 1126u * 50 + 100},
         // Ctrl: twice as fast and no waits
         {.ctrl = true, .music = False, .frames = 563, .minMs = 0, .maxMs = 100},
     };

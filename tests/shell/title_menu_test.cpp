@@ -1,15 +1,15 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "lumablit.h"
-#include "shell/Modules.h"
-#include "fighters/FighterRecord.h"
 #include "common/MatchState.h"
 #include "common/MenuState.h"
-#include "shell/OptionMarkers.h"
+#include "common/SettingsState.h"
+#include "fighters/FighterRecord.h"
+#include "lumablit.h"
 #include "match/TitleMenu.h"
 #include "pictures/Surfaces.h"
-#include "common/SettingsState.h"
+#include "shell/Modules.h"
+#include "shell/OptionMarkers.h"
 
 using namespace Main_Module;
 using namespace PlayerModule;
@@ -24,7 +24,8 @@ protected:
     }
     long Frames() const { return PlatformFrameCount(); }
     // A surface of one pixel value, with its top-left corner (cornerW x cornerH) of another.
-    static int32_t Plain(int w, int h, int value, int cornerW = 0, int cornerH = 0, int corner = 0) {
+    static int32_t Plain(int w, int h, int value, int cornerW = 0, int cornerH = 0,
+                         int corner = 0) {
         const int32_t s = ddCreateSurface(w, h);
         ddClear(s, value);
         if (cornerW) ddFillRect(s, 0, 0, cornerW, cornerH, corner);
@@ -103,10 +104,10 @@ TEST_F(Title, OptionsPageMarksTheValuesAndTheCursorItem) {
     Main2::SurfConfig = Plain(640, 480, 2, 160, 60, 1);
     MenuPage = 3;
     OptionItem = 3;
-    StockSetting = 5;          // X 360
-    GaugeRateSetting = 3.0f;   // X 495, width 120, drawn 3 to the left
-    FrameDelay = 20;           // X 310
-    MusicOn = False;           // X 310, width 80
+    StockSetting = 5;         // X 360
+    GaugeRateSetting = 3.0f;  // X 495, width 120, drawn 3 to the left
+    FrameDelay = 20;          // X 310
+    MusicOn = False;          // X 310, width 80
     AltKeyLayout = True;
     Main2::PlaceOptionMarkers();
     ASSERT_EQ(MusicMarkerX, 310);

@@ -1,11 +1,12 @@
 // The sound library through its exports, on the null device (and one run on SDL's dummy driver).
+#include "echowell.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
-#include "echowell.h"
 #include "mixer.h"
 #include "wave_image.h"
 
@@ -102,7 +103,8 @@ TEST_F(Library, PlayingAgainRestartsFromTheStart) {
     std::vector<int16_t> ramp(2000);
     for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<int16_t>(i * 10);
     image = Mono16(48000, ramp);
-    const int32_t buffer = dsCreateDSBEx(device, image.data(), static_cast<uint32_t>(image.size()), 2);
+    const int32_t buffer =
+        dsCreateDSBEx(device, image.data(), static_cast<uint32_t>(image.size()), 2);
     dsPlay(buffer);
     Mix(1500);
     dsPlay(buffer);
@@ -113,8 +115,10 @@ TEST_F(Library, PlayingAgainRestartsFromTheStart) {
 TEST_F(Library, SoundsTogetherAndLimitsSoftly) {
     const int32_t a = Constant(1000, 4000), b = Constant(2000, 4000);
     image = Mono16(48000, std::vector<int16_t>(4000, 30000));
-    const int32_t loud1 = dsCreateDSBEx(device, image.data(), static_cast<uint32_t>(image.size()), 2);
-    const int32_t loud2 = dsCreateDSBEx(device, image.data(), static_cast<uint32_t>(image.size()), 2);
+    const int32_t loud1 =
+        dsCreateDSBEx(device, image.data(), static_cast<uint32_t>(image.size()), 2);
+    const int32_t loud2 =
+        dsCreateDSBEx(device, image.data(), static_cast<uint32_t>(image.size()), 2);
     dsPlay(a);
     dsPlay(b);
     EXPECT_EQ(Mix(500)[2 * 400], 3000) << "quiet sounds add exactly";
@@ -161,7 +165,8 @@ TEST_F(Library, ConvertsToTheDeviceRateAtLoad) {
     // One second at 22.05 kHz lasts 48000 frames at the device rate, looped or not.
     image = Mono16(22050, std::vector<int16_t>(22050, 500));
     for (int32_t flag : {1, 2}) {
-        const int32_t buffer = dsCreateDSBEx(device, image.data(), static_cast<uint32_t>(image.size()), flag);
+        const int32_t buffer =
+            dsCreateDSBEx(device, image.data(), static_cast<uint32_t>(image.size()), flag);
         ASSERT_NE(buffer, 0);
         dsPlay(buffer);
         Mix(47990);

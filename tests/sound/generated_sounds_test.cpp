@@ -18,7 +18,8 @@ echowell::Pcm Load(int slot, uintmax_t* bytes = nullptr) {
     std::snprintf(name, sizeof name, "/%02d.wav", slot);
     const std::string path = std::string(AEROTUSSLE_BIN_DIR) + name;
     std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
     if (bytes) *bytes = data.size();
     echowell::Pcm pcm;
     EXPECT_TRUE(echowell::ParseWave(data.data(), data.size(), pcm)) << path;

@@ -1,19 +1,19 @@
 // The game's sound module: start-up, loading order and flags, failures, freeing, and one run
 // against the real library and the generated sounds.
+#include "common/SoundBank.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include "platform/platform.h"
 #include "common/Echowave.h"
-#include "common/SoundBank.h"
 #include "common/SuperModule.h"
+#include "platform/platform.h"
 
 namespace fs = std::filesystem;
 
@@ -50,10 +50,18 @@ const Echowave::Library kFake = [] {
     l.dsCreateDSB = [](int32_t device, const void* image, uint32_t size, int32_t flag) -> int32_t {
         EXPECT_EQ(device, InitResult);
         Creates.push_back({size, flag, std::string(static_cast<const char*>(image), 4)});
-        return static_cast<int32_t>(size) == RefuseSize ? 0 : 1000 + static_cast<int32_t>(Creates.size());
+        return static_cast<int32_t>(size) == RefuseSize
+                   ? 0
+                   : 1000 + static_cast<int32_t>(Creates.size());
     };
-    l.dsFree = [](int32_t b) { Log.push_back("dsFree(" + std::to_string(b) + ")"); return 1; };
-    l.dsTerminate = [](int32_t d) { Log.push_back("dsTerminate(" + std::to_string(d) + ")"); return 1; };
+    l.dsFree = [](int32_t b) {
+        Log.push_back("dsFree(" + std::to_string(b) + ")");
+        return 1;
+    };
+    l.dsTerminate = [](int32_t d) {
+        Log.push_back("dsTerminate(" + std::to_string(d) + ")");
+        return 1;
+    };
     return l;
 }();
 
@@ -127,7 +135,12 @@ TEST_F(SoundBank, AFailedFileLeavesOnlyItsSlotZero) {
     };
     const Failure failures[] = {
         {"missing", [](const std::string& f) { fs::remove(f); }, 0},
-        {"unreadable", [](const std::string& f) { fs::remove(f); fs::create_directory(f); }, 1},
+        {"unreadable",
+         [](const std::string& f) {
+             fs::remove(f);
+             fs::create_directory(f);
+         },
+         1},
         {"refused by the library", [](const std::string&) { RefuseSize = 20 + 14; }, 0},
         {"empty", [](const std::string& f) { std::ofstream(f, std::ios::trunc); }, 0},
     };
@@ -156,7 +169,8 @@ TEST_F(SoundBank, FreesAllSlotsInOrderThenShowsTheCursorThenCloses) {
     Main2::FreeSounds();
     Echowave::SoundTerm();
     ASSERT_EQ(Log.size(), 39u);
-    for (int n = 0; n < 37; ++n) EXPECT_EQ(Log[n], "dsFree(" + std::to_string(Main2::SoundBuf[n]) + ")");
+    for (int n = 0; n < 37; ++n)
+        EXPECT_EQ(Log[n], "dsFree(" + std::to_string(Main2::SoundBuf[n]) + ")");
     EXPECT_EQ(Log[37], "HideCursor(0)");
     EXPECT_EQ(Log[38], "dsTerminate(77)");
     EXPECT_EQ(Echowave::SoundDevice, 0);

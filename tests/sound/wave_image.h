@@ -33,7 +33,8 @@ struct Format {
 
 inline Bytes FmtBody(const Format& f) {
     Bytes b;
-    const uint16_t align = static_cast<uint16_t>(f.blockAlign >= 0 ? f.blockAlign : f.channels * f.bits / 8);
+    const uint16_t align =
+        static_cast<uint16_t>(f.blockAlign >= 0 ? f.blockAlign : f.channels * f.bits / 8);
     Put16(b, f.tag);
     Put16(b, f.channels);
     Put32(b, f.rate);

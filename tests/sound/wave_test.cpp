@@ -1,10 +1,11 @@
 // The WAVE reader on good and malformed files, and the rate conversion.
+#include "wave.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 
-#include "wave.h"
 #include "wave_image.h"
 
 using namespace wavetest;
@@ -56,56 +57,131 @@ Bytes WithFormat(std::function<void(Format&)> edit, Bytes data = Samples16({1, 2
 
 const Case kCases[] = {
     {"mono16", Good16, true, 1, 4},
-    {"stereo8", [] { Format f; f.channels = 2; f.bits = 8; return Wave(f, {0, 255, 128, 128}); }, true, 2, 2},
+    {"stereo8",
+     [] {
+         Format f;
+         f.channels = 2;
+         f.bits = 8;
+         return Wave(f, {0, 255, 128, 128});
+     },
+     true, 2, 2},
     {"extensible_pcm", [] { return Extensible(kPcmTail, 1); }, true, 2, 2},
-    {"chunks_before_fmt_and_odd_pad", [] {
+    {"chunks_before_fmt_and_odd_pad",
+     [] {
          Bytes c;
          Chunk(c, "LIST", {1, 2, 3});
          Chunk(c, "fmt ", FmtBody(Format{}));
          Chunk(c, "junk", {9});
          Chunk(c, "data", Samples16({5, 6}));
          return Riff(c);
-     }, true, 1, 2},
-    {"data_before_fmt", [] {
+     },
+     true, 1, 2},
+    {"data_before_fmt",
+     [] {
          Bytes c;
          Chunk(c, "data", Samples16({5, 6, 7}));
          Chunk(c, "fmt ", FmtBody(Format{}));
          return Riff(c);
-     }, true, 1, 3},
-    {"last_chunk_without_pad", [] {
+     },
+     true, 1, 3},
+    {"last_chunk_without_pad",
+     [] {
          Bytes c;
          Chunk(c, "fmt ", FmtBody(Format{}));
          Chunk(c, "data", Samples16({5, 6}));
          Chunk(c, "note", {1}, false);
          return Riff(c);
-     }, true, 1, 2},
-    {"bytes_after_riff_end", [] { Bytes b = Good16(); b.insert(b.end(), 100, 0xEE); return b; }, true, 1, 4},
-    {"odd_byte_drops_half_frame", [] { return WithFormat([](Format&) {}, {1, 0, 2, 0, 3}); }, true, 1, 2},
+     },
+     true, 1, 2},
+    {"bytes_after_riff_end",
+     [] {
+         Bytes b = Good16();
+         b.insert(b.end(), 100, 0xEE);
+         return b;
+     },
+     true, 1, 4},
+    {"odd_byte_drops_half_frame",
+     [] {
+         return WithFormat([](Format&) {}, {1, 0, 2, 0, 3});
+     },
+     true, 1, 2},
 
     {"empty", [] { return Bytes{}; }, false},
-    {"header_only", [] { Bytes b = Good16(); b.resize(11); return b; }, false},
-    {"not_riff", [] { Bytes b = Good16(); b[0] = 'X'; return b; }, false},
-    {"not_wave", [] { Bytes b = Good16(); b[8] = 'A'; return b; }, false},
-    {"truncated_file", [] { Bytes b = Good16(); b.pop_back(); return b; }, false},
+    {"header_only",
+     [] {
+         Bytes b = Good16();
+         b.resize(11);
+         return b;
+     },
+     false},
+    {"not_riff",
+     [] {
+         Bytes b = Good16();
+         b[0] = 'X';
+         return b;
+     },
+     false},
+    {"not_wave",
+     [] {
+         Bytes b = Good16();
+         b[8] = 'A';
+         return b;
+     },
+     false},
+    {"truncated_file",
+     [] {
+         Bytes b = Good16();
+         b.pop_back();
+         return b;
+     },
+     false},
     {"riff_size_absurd", [] { return Patched(Good16(), 4, 0xFFFFFFF0u); }, false},
     {"data_size_lies", [] { return Patched(Good16(), 40, 1000); }, false},
     {"data_size_absurd", [] { return Patched(Good16(), 40, 0xFFFFFFFFu); }, false},
     {"fmt_size_lies", [] { return Patched(Good16(), 16, 0x7FFFFFFF); }, false},
-    {"no_fmt", [] { Bytes c; Chunk(c, "data", Samples16({1})); return Riff(c); }, false},
-    {"no_data", [] { Bytes c; Chunk(c, "fmt ", FmtBody(Format{})); return Riff(c); }, false},
-    {"short_fmt", [] {
+    {"no_fmt",
+     [] {
+         Bytes c;
+         Chunk(c, "data", Samples16({1}));
+         return Riff(c);
+     },
+     false},
+    {"no_data",
+     [] {
+         Bytes c;
+         Chunk(c, "fmt ", FmtBody(Format{}));
+         return Riff(c);
+     },
+     false},
+    {"short_fmt",
+     [] {
          Bytes fmt = FmtBody(Format{});
          fmt.resize(14);
          Bytes c;
          Chunk(c, "fmt ", fmt);
          Chunk(c, "data", Samples16({1}));
          return Riff(c);
-     }, false},
-    {"float_format", [] { return WithFormat([](Format& f) { f.tag = 3; f.bits = 32; }); }, false},
+     },
+     false},
+    {"float_format",
+     [] {
+         return WithFormat([](Format& f) {
+             f.tag = 3;
+             f.bits = 32;
+         });
+     },
+     false},
     {"adpcm_format", [] { return WithFormat([](Format& f) { f.tag = 2; }); }, false},
     {"extensible_not_pcm", [] { return Extensible(kOtherTail, 1); }, false},
     {"extensible_float", [] { return Extensible(kPcmTail, 3); }, false},
-    {"no_channels", [] { return WithFormat([](Format& f) { f.channels = 0; f.blockAlign = 2; }); }, false},
+    {"no_channels",
+     [] {
+         return WithFormat([](Format& f) {
+             f.channels = 0;
+             f.blockAlign = 2;
+         });
+     },
+     false},
     {"three_channels", [] { return WithFormat([](Format& f) { f.channels = 3; }); }, false},
     {"24_bit", [] { return WithFormat([](Format& f) { f.bits = 24; }); }, false},
     {"zero_rate", [] { return WithFormat([](Format& f) { f.rate = 0; }); }, false},
@@ -113,7 +189,11 @@ const Case kCases[] = {
     {"wrong_block_align", [] { return WithFormat([](Format& f) { f.blockAlign = 4; }); }, false},
     {"zero_block_align", [] { return WithFormat([](Format& f) { f.blockAlign = 0; }); }, false},
     {"empty_data", [] { return WithFormat([](Format&) {}, {}); }, false},
-    {"less_than_a_frame", [] { return WithFormat([](Format& f) { f.channels = 2; }, {1, 2, 3}); }, false},
+    {"less_than_a_frame",
+     [] {
+         return WithFormat([](Format& f) { f.channels = 2; }, {1, 2, 3});
+     },
+     false},
 };
 
 class WaveReader : public ::testing::TestWithParam<Case> {};
@@ -126,7 +206,9 @@ TEST_P(WaveReader, AcceptsOrRefuses) {
     if (!image.empty()) std::memcpy(exact.get(), image.data(), image.size());
     Pcm pcm;
     std::string why;
-    ASSERT_EQ(echowell::ParseWave(image.empty() ? nullptr : exact.get(), image.size(), pcm, &why), c.ok) << why;
+    ASSERT_EQ(echowell::ParseWave(image.empty() ? nullptr : exact.get(), image.size(), pcm, &why),
+              c.ok)
+        << why;
     if (c.ok) {
         EXPECT_EQ(pcm.channels, c.channels);
         EXPECT_EQ(pcm.Frames(), c.frames);
@@ -136,7 +218,9 @@ TEST_P(WaveReader, AcceptsOrRefuses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, WaveReader, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST(WaveReader, DecodesSampleValues) {
     Pcm pcm;
@@ -165,7 +249,8 @@ Pcm Sine(uint32_t rate, double hz, uint32_t frames, int channels) {
     p.channels = channels;
     for (uint32_t i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
-            p.samples.push_back(static_cast<int16_t>(std::lround(12000 * std::sin(2 * M_PI * hz * i / rate))));
+            p.samples.push_back(
+                static_cast<int16_t>(std::lround(12000 * std::sin(2 * M_PI * hz * i / rate))));
     return p;
 }
 
@@ -178,7 +263,8 @@ TEST(Resample, KeepsPitchAndLevel) {
         EXPECT_EQ(out.Frames(), 48000u);
         EXPECT_NEAR(CrossingsPerSecond(out), CrossingsPerSecond(in), 2.0);
         int16_t peak = 0;
-        for (int16_t v : out.samples) peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(v)));
+        for (int16_t v : out.samples)
+            peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(v)));
         EXPECT_NEAR(peak, 12000, 300);
     }
     Pcm same;

@@ -65,11 +65,17 @@ void Command(const std::string& command) {
     ASSERT_TRUE(PlatformHeadlessCommand(command, &error)) << command << ": " << error;
 }
 
-std::string KeyCommand(const char* op, int vk) { return std::string(op) + " " + std::to_string(vk); }
+std::string KeyCommand(const char* op, int vk) {
+    return std::string(op) + " " + std::to_string(vk);
+}
 
-std::string KeyDownAt(long frame, int vk) { return std::to_string(frame) + " " + KeyCommand("keydown", vk) + "\n"; }
+std::string KeyDownAt(long frame, int vk) {
+    return std::to_string(frame) + " " + KeyCommand("keydown", vk) + "\n";
+}
 
-std::string KeyUpAt(long frame, int vk) { return std::to_string(frame) + " " + KeyCommand("keyup", vk) + "\n"; }
+std::string KeyUpAt(long frame, int vk) {
+    return std::to_string(frame) + " " + KeyCommand("keyup", vk) + "\n";
+}
 
 std::string TapAt(long frame, int vk) { return KeyDownAt(frame, vk) + KeyUpAt(frame, vk); }
 
@@ -190,9 +196,11 @@ void RecordScreenEffects() {
                 ScreenEffectsSeen().push_back(text);
             },
         .HyperSequence = [](int s) { ScreenEffectsSeen().push_back("hyper " + std::to_string(s)); },
-        .SichiseiSequence = [](int s) { ScreenEffectsSeen().push_back("sichisei " + std::to_string(s)); },
+        .SichiseiSequence =
+            [](int s) { ScreenEffectsSeen().push_back("sichisei " + std::to_string(s)); },
         .KamikazeSequence = [] { ScreenEffectsSeen().push_back("kamikaze"); },
-        .TendonSequence = [](int s) { ScreenEffectsSeen().push_back("tendon " + std::to_string(s)); },
+        .TendonSequence =
+            [](int s) { ScreenEffectsSeen().push_back("tendon " + std::to_string(s)); },
     };
 }
 

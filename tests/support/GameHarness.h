@@ -82,9 +82,9 @@ std::vector<uint8_t> Pixels(int32_t surface);
 
 struct MatchStart {
     std::string script{};
-    int stage = 0;         // StageChoice
+    int stage = 0;  // StageChoice
     int players = 2;
-    bool course = false;   // the computer course instead of a versus battle
+    bool course = false;  // the computer course instead of a versus battle
     uint8_t stockSetting = 1;
     long frameLimit = -1;
 };

@@ -34,20 +34,21 @@ const art::Legend& Legend();
 enum class Face { Normal, Hurt, Effort, Shout };
 
 // A 14x14 head facing left, top-left at (x, y).
-void DrawHead(art::Canvas& c, int slot, int x, int y, Face face = Face::Normal, bool mirror = false);
+void DrawHead(art::Canvas& c, int slot, int x, int y, Face face = Face::Normal,
+              bool mirror = false);
 
 // Limb endpoints as offsets from the shoulder / hip; facing left, x grows to the back.
 struct Pose {
-  int nearHand[2] = {-2, 7}, backHand[2] = {2, 7};
-  int nearFoot[2] = {-1, 9}, backFoot[2] = {1, 9};
-  int headDx = 0, headDy = 0;  // head offset (leaning forward is negative x)
-  int bodyDx = 0, bodyDy = 0;  // whole body offset
-  Face face = Face::Normal;
-  int balloons = 2;            // 2, 1 or 0
-  bool pop = false;            // burst where a balloon just went
-  bool fist = false;           // near hand as a fist
-  int aura = -1;               // colour of a second outline ring, or -1
-  int wind = 0;                // scarf/plume/tail flutter phase 0..1
+    int nearHand[2] = {-2, 7}, backHand[2] = {2, 7};
+    int nearFoot[2] = {-1, 9}, backFoot[2] = {1, 9};
+    int headDx = 0, headDy = 0;  // head offset (leaning forward is negative x)
+    int bodyDx = 0, bodyDy = 0;  // whole body offset
+    Face face = Face::Normal;
+    int balloons = 2;   // 2, 1 or 0
+    bool pop = false;   // burst where a balloon just went
+    bool fist = false;  // near hand as a fist
+    int aura = -1;      // colour of a second outline ring, or -1
+    int wind = 0;       // scarf/plume/tail flutter phase 0..1
 };
 
 // Draws one 32x64 fighter cell facing left with its top-left at (x, y) of c.

@@ -8,8 +8,8 @@ namespace {
 
 // Each glyph: 9 rows of up to 5 columns ('#' = ink). Rows 0..6 are the cap height, 7..8 descenders.
 struct Glyph {
-  char ch;
-  const char* rows[9];
+    char ch;
+    const char* rows[9];
 };
 
 constexpr Glyph kGlyphs[] = {
@@ -112,120 +112,122 @@ constexpr Glyph kGlyphs[] = {
 };
 
 struct Bitmap {
-  int w = 0;
-  uint16_t rows[9] = {};  // bit (w-1-x) set = ink at column x
+    int w = 0;
+    uint16_t rows[9] = {};  // bit (w-1-x) set = ink at column x
 };
 
 const Bitmap* Lookup(unsigned char ch) {
-  static Bitmap table[128];
-  static bool built = false;
-  if (!built) {
-    for (const Glyph& g : kGlyphs) {
-      Bitmap& b = table[static_cast<unsigned char>(g.ch)];
-      b.w = int(std::strlen(g.rows[0]));
-      for (int r = 0; r < 9; ++r) {
-        if (!g.rows[r]) continue;
-        for (int x = 0; x < b.w && g.rows[r][x]; ++x)
-          if (g.rows[r][x] == '#') b.rows[r] |= uint16_t(1u << (b.w - 1 - x));
-      }
+    static Bitmap table[128];
+    static bool built = false;
+    if (!built) {
+        for (const Glyph& g : kGlyphs) {
+            Bitmap& b = table[static_cast<unsigned char>(g.ch)];
+            b.w = int(std::strlen(g.rows[0]));
+            for (int r = 0; r < 9; ++r) {
+                if (!g.rows[r]) continue;
+                for (int x = 0; x < b.w && g.rows[r][x]; ++x)
+                    if (g.rows[r][x] == '#') b.rows[r] |= uint16_t(1u << (b.w - 1 - x));
+            }
+        }
+        built = true;
     }
-    built = true;
-  }
-  if (ch >= 128 || table[ch].w == 0) return nullptr;
-  return &table[ch];
+    if (ch >= 128 || table[ch].w == 0) return nullptr;
+    return &table[ch];
 }
 
 int Advance(unsigned char ch) {
-  if (ch == ' ') return 3;
-  const Bitmap* b = Lookup(ch);
-  return (b ? b->w : 4) + 1;
+    if (ch == ' ') return 3;
+    const Bitmap* b = Lookup(ch);
+    return (b ? b->w : 4) + 1;
 }
 
 int LineWidth(const std::string& text, size_t from, size_t to) {
-  int w = 0;
-  for (size_t i = from; i < to; ++i) w += Advance(static_cast<unsigned char>(text[i]));
-  return w > 0 ? w - 1 : 0;
+    int w = 0;
+    for (size_t i = from; i < to; ++i) w += Advance(static_cast<unsigned char>(text[i]));
+    return w > 0 ? w - 1 : 0;
 }
 
 // Ink mask of one glyph, at scale 1.
 template <typename F>
 void ForInk(unsigned char ch, F&& f) {
-  const Bitmap* b = Lookup(ch);
-  if (ch == ' ') return;
-  if (!b) {  // missing glyph: a small box
-    for (int y = 1; y < 7; ++y)
-      for (int x = 0; x < 4; ++x)
-        if (y == 1 || y == 6 || x == 0 || x == 3) f(x, y);
-    return;
-  }
-  for (int y = 0; y < 9; ++y)
-    for (int x = 0; x < b->w; ++x)
-      if (b->rows[y] & (1u << (b->w - 1 - x))) f(x, y);
+    const Bitmap* b = Lookup(ch);
+    if (ch == ' ') return;
+    if (!b) {  // missing glyph: a small box
+        for (int y = 1; y < 7; ++y)
+            for (int x = 0; x < 4; ++x)
+                if (y == 1 || y == 6 || x == 0 || x == 3) f(x, y);
+        return;
+    }
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < b->w; ++x)
+            if (b->rows[y] & (1u << (b->w - 1 - x))) f(x, y);
 }
 
-void DrawLine(Canvas& c, int x, int y, const std::string& text, size_t from, size_t to, uint8_t colour,
-              const TextStyle& s) {
-  const int k = s.scale < 1 ? 1 : s.scale;
-  auto block = [&](int px, int py, uint8_t col) { c.Fill({px, py, k, k}, col); };
-  // Pass 0: outline/shadow, pass 1: ink.
-  for (int pass = 0; pass < 2; ++pass) {
-    int cx = x;
-    for (size_t i = from; i < to; ++i) {
-      unsigned char ch = static_cast<unsigned char>(text[i]);
-      ForInk(ch, [&](int gx, int gy) {
-        int px = cx + gx * k, py = y + gy * k;
-        if (pass == 0) {
-          if (s.outline >= 0)
-            for (int oy = -1; oy <= 1; ++oy)
-              for (int ox = -1; ox <= 1; ++ox) c.Fill({px + ox, py + oy, k + 0, k + 0}, uint8_t(s.outline));
-          if (s.shadow >= 0) block(px + k, py + k, uint8_t(s.shadow));
-        } else {
-          block(px, py, (s.shade >= 0 && gy >= 4) ? uint8_t(s.shade) : colour);
+void DrawLine(Canvas& c, int x, int y, const std::string& text, size_t from, size_t to,
+              uint8_t colour, const TextStyle& s) {
+    const int k = s.scale < 1 ? 1 : s.scale;
+    auto block = [&](int px, int py, uint8_t col) { c.Fill({px, py, k, k}, col); };
+    // Pass 0: outline/shadow, pass 1: ink.
+    for (int pass = 0; pass < 2; ++pass) {
+        int cx = x;
+        for (size_t i = from; i < to; ++i) {
+            unsigned char ch = static_cast<unsigned char>(text[i]);
+            ForInk(ch, [&](int gx, int gy) {
+                int px = cx + gx * k, py = y + gy * k;
+                if (pass == 0) {
+                    if (s.outline >= 0)
+                        for (int oy = -1; oy <= 1; ++oy)
+                            for (int ox = -1; ox <= 1; ++ox)
+                                c.Fill({px + ox, py + oy, k + 0, k + 0}, uint8_t(s.outline));
+                    if (s.shadow >= 0) block(px + k, py + k, uint8_t(s.shadow));
+                } else {
+                    block(px, py, (s.shade >= 0 && gy >= 4) ? uint8_t(s.shade) : colour);
+                }
+            });
+            cx += Advance(ch) * k;
         }
-      });
-      cx += Advance(ch) * k;
     }
-  }
 }
 
 }  // namespace
 
 int TextWidth(const std::string& text, int scale) {
-  int best = 0;
-  size_t start = 0;
-  for (size_t i = 0; i <= text.size(); ++i)
-    if (i == text.size() || text[i] == '\n') {
-      best = std::max(best, LineWidth(text, start, i));
-      start = i + 1;
-    }
-  return best * (scale < 1 ? 1 : scale);
+    int best = 0;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i)
+        if (i == text.size() || text[i] == '\n') {
+            best = std::max(best, LineWidth(text, start, i));
+            start = i + 1;
+        }
+    return best * (scale < 1 ? 1 : scale);
 }
 
 int DrawText(Canvas& c, int x, int y, const std::string& text, uint8_t colour, TextStyle style) {
-  const int k = style.scale < 1 ? 1 : style.scale;
-  size_t start = 0;
-  int line = 0;
-  for (size_t i = 0; i <= text.size(); ++i)
-    if (i == text.size() || text[i] == '\n') {
-      DrawLine(c, x, y + line * kLineHeight * k, text, start, i, colour, style);
-      start = i + 1;
-      ++line;
-    }
-  return TextWidth(text, k);
+    const int k = style.scale < 1 ? 1 : style.scale;
+    size_t start = 0;
+    int line = 0;
+    for (size_t i = 0; i <= text.size(); ++i)
+        if (i == text.size() || text[i] == '\n') {
+            DrawLine(c, x, y + line * kLineHeight * k, text, start, i, colour, style);
+            start = i + 1;
+            ++line;
+        }
+    return TextWidth(text, k);
 }
 
-int DrawTextCentred(Canvas& c, int cx, int y, const std::string& text, uint8_t colour, TextStyle style) {
-  const int k = style.scale < 1 ? 1 : style.scale;
-  size_t start = 0;
-  int line = 0;
-  for (size_t i = 0; i <= text.size(); ++i)
-    if (i == text.size() || text[i] == '\n') {
-      int w = LineWidth(text, start, i) * k;
-      DrawLine(c, cx - w / 2, y + line * kLineHeight * k, text, start, i, colour, style);
-      start = i + 1;
-      ++line;
-    }
-  return TextWidth(text, k);
+int DrawTextCentred(Canvas& c, int cx, int y, const std::string& text, uint8_t colour,
+                    TextStyle style) {
+    const int k = style.scale < 1 ? 1 : style.scale;
+    size_t start = 0;
+    int line = 0;
+    for (size_t i = 0; i <= text.size(); ++i)
+        if (i == text.size() || text[i] == '\n') {
+            int w = LineWidth(text, start, i) * k;
+            DrawLine(c, cx - w / 2, y + line * kLineHeight * k, text, start, i, colour, style);
+            start = i + 1;
+            ++line;
+        }
+    return TextWidth(text, k);
 }
 
 }  // namespace art

@@ -7,7 +7,7 @@ namespace {
 
 // Each ramp is dark, middle and light anchors; entries 0..7 interpolate through them.
 struct Anchors {
-  RGB dark, mid, light;
+    RGB dark, mid, light;
 };
 
 constexpr Anchors kRamps[31] = {
@@ -44,59 +44,63 @@ constexpr Anchors kRamps[31] = {
     {{136, 120, 96}, {232, 220, 192}, {255, 252, 240}},  // Cream
 };
 
-uint8_t Lerp(uint8_t a, uint8_t b, int num, int den) { return uint8_t(a + (int(b) - int(a)) * num / den); }
+uint8_t Lerp(uint8_t a, uint8_t b, int num, int den) {
+    return uint8_t(a + (int(b) - int(a)) * num / den);
+}
 
 RGB RampEntry(const Anchors& a, int i) {
-  // 0..3 dark->mid, 4..7 mid->light (entry 3 sits near mid, entry 7 is light).
-  if (i <= 3) {
-    return {Lerp(a.dark.r, a.mid.r, i, 3), Lerp(a.dark.g, a.mid.g, i, 3), Lerp(a.dark.b, a.mid.b, i, 3)};
-  }
-  int j = i - 3;
-  return {Lerp(a.mid.r, a.light.r, j, 4), Lerp(a.mid.g, a.light.g, j, 4), Lerp(a.mid.b, a.light.b, j, 4)};
+    // 0..3 dark->mid, 4..7 mid->light (entry 3 sits near mid, entry 7 is light).
+    if (i <= 3) {
+        return {Lerp(a.dark.r, a.mid.r, i, 3), Lerp(a.dark.g, a.mid.g, i, 3),
+                Lerp(a.dark.b, a.mid.b, i, 3)};
+    }
+    int j = i - 3;
+    return {Lerp(a.mid.r, a.light.r, j, 4), Lerp(a.mid.g, a.light.g, j, 4),
+            Lerp(a.mid.b, a.light.b, j, 4)};
 }
 
 std::array<RGB, 256> Build() {
-  std::array<RGB, 256> p{};
-  p[Black] = {0, 0, 0};
-  p[White] = {255, 255, 255};
-  p[Red] = {255, 0, 0};
-  p[KeyChar] = {0, 84, 80};
-  p[KeyVS] = {96, 184, 0};
-  p[Magenta] = {255, 0, 255};
-  p[PureBlue] = {0, 0, 255};
-  p[PureYellow] = {255, 255, 0};
-  for (int r = 0; r < 31; ++r)
-    for (int i = 0; i < 8; ++i) p[8 + r * 8 + i] = RampEntry(kRamps[r], i);
-  // Every entry distinct, so a colour names exactly one index.
-  for (int i = 8; i < 256; ++i) {
-    for (bool clash = true; clash;) {
-      clash = false;
-      for (int j = 0; j < i; ++j)
-        if (p[j] == p[i]) {
-          p[i].b = uint8_t(p[i].b < 255 ? p[i].b + 1 : p[i].b - 1);
-          clash = true;
+    std::array<RGB, 256> p{};
+    p[Black] = {0, 0, 0};
+    p[White] = {255, 255, 255};
+    p[Red] = {255, 0, 0};
+    p[KeyChar] = {0, 84, 80};
+    p[KeyVS] = {96, 184, 0};
+    p[Magenta] = {255, 0, 255};
+    p[PureBlue] = {0, 0, 255};
+    p[PureYellow] = {255, 255, 0};
+    for (int r = 0; r < 31; ++r)
+        for (int i = 0; i < 8; ++i) p[8 + r * 8 + i] = RampEntry(kRamps[r], i);
+    // Every entry distinct, so a colour names exactly one index.
+    for (int i = 8; i < 256; ++i) {
+        for (bool clash = true; clash;) {
+            clash = false;
+            for (int j = 0; j < i; ++j)
+                if (p[j] == p[i]) {
+                    p[i].b = uint8_t(p[i].b < 255 ? p[i].b + 1 : p[i].b - 1);
+                    clash = true;
+                }
         }
     }
-  }
-  return p;
+    return p;
 }
 
 }  // namespace
 
 const std::array<RGB, 256>& Colours() {
-  static const std::array<RGB, 256> p = Build();
-  return p;
+    static const std::array<RGB, 256> p = Build();
+    return p;
 }
 
 uint8_t Nearest(RGB c) {
-  const auto& p = Colours();
-  int best = 0, bestD = INT_MAX;
-  for (int i = 0; i < 256; ++i) {
-    int dr = p[i].r - c.r, dg = p[i].g - c.g, db = p[i].b - c.b;
-    int d = dr * dr + dg * dg + db * db;
-    if (d < bestD) bestD = d, best = i;
-  }
-  return uint8_t(best);
+    const auto& p = Colours();
+    int best = 0, bestD = INT_MAX;
+    for (int i = 0; i < 256; ++i) {
+        int dr = p[i].r - c.r, dg = p[i].g - c.g, db = p[i].b - c.b;
+        int d = dr * dr + dg * dg + db * db;
+        if (d < bestD) bestD = d, best = i;
+    }
+    return uint8_t(best);
 }
 
 }  // namespace pal

@@ -7,24 +7,26 @@
 namespace pal {
 
 struct RGB {
-  uint8_t r, g, b;
-  bool operator==(const RGB&) const = default;
+    uint8_t r, g, b;
+    bool operator==(const RGB&) const = default;
 };
 
 // A ramp of eight entries, dark (0) to light (7).
 struct Ramp {
-  uint8_t base;
-  constexpr uint8_t operator[](int i) const { return uint8_t(base + (i < 0 ? 0 : i > 7 ? 7 : i)); }
+    uint8_t base;
+    constexpr uint8_t operator[](int i) const {
+        return uint8_t(base + (i < 0 ? 0 : i > 7 ? 7 : i));
+    }
 };
 
 inline constexpr uint8_t Black = 0;
 inline constexpr uint8_t White = 1;
-inline constexpr uint8_t Red = 2;        // pure red (255,0,0)
-inline constexpr uint8_t KeyChar = 3;    // (0,84,80): key of the character sheet
-inline constexpr uint8_t KeyVS = 4;      // (96,184,0): key of the special opponent's sheet
-inline constexpr uint8_t Magenta = 5;    // (255,0,255): handy key for other pictures
-inline constexpr uint8_t PureBlue = 6;   // (0,0,255)
-inline constexpr uint8_t PureYellow = 7; // (255,255,0)
+inline constexpr uint8_t Red = 2;         // pure red (255,0,0)
+inline constexpr uint8_t KeyChar = 3;     // (0,84,80): key of the character sheet
+inline constexpr uint8_t KeyVS = 4;       // (96,184,0): key of the special opponent's sheet
+inline constexpr uint8_t Magenta = 5;     // (255,0,255): handy key for other pictures
+inline constexpr uint8_t PureBlue = 6;    // (0,0,255)
+inline constexpr uint8_t PureYellow = 7;  // (255,255,0)
 
 inline constexpr Ramp Grey{8};
 inline constexpr Ramp SkyDay{16};
@@ -34,7 +36,7 @@ inline constexpr Ramp Green{40};
 inline constexpr Ramp Brown{48};
 inline constexpr Ramp Rock{56};
 inline constexpr Ramp Skin{64};
-inline constexpr Ramp Scarlet{72};   // warm reds
+inline constexpr Ramp Scarlet{72};  // warm reds
 inline constexpr Ramp Orange{80};
 inline constexpr Ramp Yellow{88};
 inline constexpr Ramp Purple{96};
@@ -43,7 +45,7 @@ inline constexpr Ramp Pink{112};
 inline constexpr Ramp Blue{120};
 inline constexpr Ramp Cyan{128};
 inline constexpr Ramp Teal{136};
-inline constexpr Ramp Navy{144};     // UI panels
+inline constexpr Ramp Navy{144};  // UI panels
 inline constexpr Ramp Ice{152};
 inline constexpr Ramp Sand{160};
 inline constexpr Ramp Wood{168};
@@ -53,7 +55,7 @@ inline constexpr Ramp Mint{192};
 inline constexpr Ramp Lavender{200};
 inline constexpr Ramp Peach{208};
 inline constexpr Ramp Steel{216};
-inline constexpr Ramp Dusk{224};     // sunset pinks and oranges
+inline constexpr Ramp Dusk{224};  // sunset pinks and oranges
 inline constexpr Ramp Lime{232};
 inline constexpr Ramp Wine{240};
 inline constexpr Ramp Cream{248};

@@ -21,20 +21,21 @@ namespace art {
 using DrawFn = void (*)(Canvas&);
 
 struct Picture {
-  std::string name;  // picture name as the game knows it; array members add their index: "READY0"
-  int w = 0, h = 0;
-  int bits = 8;      // 1, 4 or 8
-  uint8_t key = pal::KeyChar;  // colour key; the canvas starts filled with it and (0,0) must keep it
-  DrawFn draw = nullptr;
+    std::string name;  // picture name as the game knows it; array members add their index: "READY0"
+    int w = 0, h = 0;
+    int bits = 8;  // 1, 4 or 8
+    uint8_t key =
+        pal::KeyChar;  // colour key; the canvas starts filled with it and (0,0) must keep it
+    DrawFn draw = nullptr;
 };
 
 // One rectangle the game draws from a picture, and what it shows there.
 struct Cell {
-  std::string picture;
-  Rect r;
-  std::string meaning;  // e.g. "slot 2, flap 1, one balloon, facing right"
-  // Non-empty when the cell overlaps other cells on purpose (says why); the overlap check skips it.
-  std::string shared = {};
+    std::string picture;
+    Rect r;
+    std::string meaning;  // e.g. "slot 2, flap 1, one balloon, facing right"
+    // Non-empty when the cell overlaps other cells on purpose (says why); the overlap check skips it.
+    std::string shared = {};
 };
 
 // Only from the Add functions of catalogue.h.
@@ -52,7 +53,7 @@ const Cell& CellNamed(const std::string& picture, const std::string& meaning);
 // Pairs of cells of one picture that overlap although their meanings differ and neither is
 // marked shared.
 struct Overlap {
-  Cell a, b;
+    Cell a, b;
 };
 std::vector<Overlap> FindOverlaps();
 

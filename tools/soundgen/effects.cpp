@@ -33,7 +33,8 @@ void Bell(Buffer& b, double start, double hz, double dur, double vol, double bri
     Add(b, start, dur, [=](double t, double) {
         double v = 0;
         for (int k = 0; k < 5; ++k)
-            v += kGain[k] * std::sin(2 * kPi * hz * kRatio[k] * t) * std::exp(-t * (2.5 + k * 2.0 / bright));
+            v += kGain[k] * std::sin(2 * kPi * hz * kRatio[k] * t) *
+                 std::exp(-t * (2.5 + k * 2.0 / bright));
         return vol * v * Attack(t, 0.002);
     });
 }
@@ -48,8 +49,8 @@ void Thump(Buffer& b, double start, double f0, double f1, double dur, double vol
 }
 
 // Filtered noise with a cutoff glide; mode 'l' low, 'h' high, 'b' band.
-void NoiseBurst(Buffer& b, double start, double dur, double vol, double c0, double c1, char mode, double q,
-                double decay, uint32_t seed) {
+void NoiseBurst(Buffer& b, double start, double dur, double vol, double c0, double c1, char mode,
+                double q, double decay, uint32_t seed) {
     auto noise = std::make_shared<Noise>(seed);
     auto svf = std::make_shared<Svf>();
     Add(b, start, dur, [=](double t, double u) {
@@ -61,8 +62,8 @@ void NoiseBurst(Buffer& b, double start, double dur, double vol, double c0, doub
 }
 
 // A tone gliding from f0 to f1 with an exponential decay.
-void Sweep(Buffer& b, double start, double dur, Wave wave, double f0, double f1, double vol, double decay,
-           float duty = 0.5f, double vibHz = 0, double vibDepth = 0) {
+void Sweep(Buffer& b, double start, double dur, Wave wave, double f0, double f1, double vol,
+           double decay, float duty = 0.5f, double vibHz = 0, double vibDepth = 0) {
     auto osc = std::make_shared<Osc>(wave, duty, 3);
     Add(b, start, dur, [=](double t, double u) {
         double f = Glide(f0, f1, u);
@@ -72,7 +73,8 @@ void Sweep(Buffer& b, double start, double dur, Wave wave, double f0, double f1,
 }
 
 // A short square-wave note (chimes and jingles).
-void Blip(Buffer& b, double start, double hz, double dur, double vol, float duty = 0.5f, Wave wave = Wave::Square) {
+void Blip(Buffer& b, double start, double hz, double dur, double vol, float duty = 0.5f,
+          Wave wave = Wave::Square) {
     auto osc = std::make_shared<Osc>(wave, duty, 5);
     Add(b, start, dur, [=](double t, double u) {
         return vol * osc->Next(hz) * Attack(t, 0.002) * std::pow(1 - u, 1.5);
@@ -98,7 +100,10 @@ double Midi(int m) { return NoteHz(m); }
 
 }  // namespace
 
-bool HasEffect(int slot) { return slot >= 0 && slot <= 36 && slot != 3 && slot != 4 && slot != 14 && slot != 15 && slot != 16 && slot != 17; }
+bool HasEffect(int slot) {
+    return slot >= 0 && slot <= 36 && slot != 3 && slot != 4 && slot != 14 && slot != 15 &&
+           slot != 16 && slot != 17;
+}
 
 Buffer MakeEffect(int slot) {
     Buffer b;
@@ -297,8 +302,7 @@ Buffer MakeEffect(int slot) {
             });
             return Finish(b, 0.6f, 0.2, 0.05);
         }
-        default:
-            return b;
+        default: return b;
     }
 }
 

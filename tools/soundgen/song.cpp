@@ -42,7 +42,8 @@ struct Song {
 };
 
 bool IsDrum(const std::string& kind) {
-    return kind == "kick" || kind == "snare" || kind == "hat" || kind == "ohat" || kind == "crash" || kind == "tom";
+    return kind == "kick" || kind == "snare" || kind == "hat" || kind == "ohat" ||
+           kind == "crash" || kind == "tom";
 }
 
 // "c#5" -> MIDI number; -1 if it is not a note.
@@ -73,9 +74,10 @@ bool ParseChord(const std::string& s, int& root, std::vector<int>& intervals) {
     while (i < s.size() && (s[i] == '#' || s[i] == 'b')) root += s[i++] == '#' ? 1 : -1;
     root = (root + 12) % 12;
     static const std::map<std::string, std::vector<int>> kQualities = {
-        {"", {0, 4, 7}},         {"m", {0, 3, 7}},        {"7", {0, 4, 7, 10}},  {"maj7", {0, 4, 7, 11}},
-        {"m7", {0, 3, 7, 10}},   {"sus4", {0, 5, 7}},     {"sus2", {0, 2, 7}},   {"dim", {0, 3, 6}},
-        {"add9", {0, 4, 7, 14}}, {"madd9", {0, 3, 7, 14}}, {"6", {0, 4, 7, 9}},  {"m6", {0, 3, 7, 9}}};
+        {"", {0, 4, 7}},          {"m", {0, 3, 7}},      {"7", {0, 4, 7, 10}},
+        {"maj7", {0, 4, 7, 11}},  {"m7", {0, 3, 7, 10}}, {"sus4", {0, 5, 7}},
+        {"sus2", {0, 2, 7}},      {"dim", {0, 3, 6}},    {"add9", {0, 4, 7, 14}},
+        {"madd9", {0, 3, 7, 14}}, {"6", {0, 4, 7, 9}},   {"m6", {0, 3, 7, 9}}};
     auto q = kQualities.find(s.substr(i));
     if (q == kQualities.end()) return false;
     intervals = q->second;
@@ -241,7 +243,8 @@ bool Parse(const std::string& text, Song& song, std::string* error) {
         else if (head == "inst") {
             std::string name, kv;
             Instrument inst;
-            if (!(words >> name >> inst.kind)) return Fail(error, lineNo, "inst needs a name and a kind");
+            if (!(words >> name >> inst.kind))
+                return Fail(error, lineNo, "inst needs a name and a kind");
             while (words >> kv) {
                 size_t eq = kv.find('=');
                 if (eq == std::string::npos) return Fail(error, lineNo, "bad setting " + kv);
@@ -255,7 +258,8 @@ bool Parse(const std::string& text, Song& song, std::string* error) {
             song.instOrder.push_back(name);
         } else if (head == "part") {
             int bars = 0;
-            if (!(words >> partName >> bars) || bars <= 0) return Fail(error, lineNo, "part needs a name and bars");
+            if (!(words >> partName >> bars) || bars <= 0)
+                return Fail(error, lineNo, "part needs a name and bars");
             part = &song.parts[partName];
             part->steps = bars * 16;
         } else if (head == "song") {
@@ -277,8 +281,9 @@ bool Parse(const std::string& text, Song& song, std::string* error) {
             if (len <= 0) continue;
             const double reps = p.steps / len;
             if (std::fabs(reps - std::round(reps)) > 1e-9 || reps < 1)
-                return Fail(error, 0, "part " + name + ": voice " + voice + " has " + std::to_string(len) +
-                                          " steps, not a divisor of " + std::to_string(p.steps));
+                return Fail(error, 0,
+                            "part " + name + ": voice " + voice + " has " + std::to_string(len) +
+                                " steps, not a divisor of " + std::to_string(p.steps));
             const size_t once = notes.size();
             for (int r = 1; r < static_cast<int>(std::lround(reps)); ++r)
                 for (size_t i = 0; i < once; ++i) {
@@ -291,9 +296,11 @@ bool Parse(const std::string& text, Song& song, std::string* error) {
     return true;
 }
 
-void RenderTone(const Instrument& inst, const Note& note, double startSec, double stepSec, Buffer& dry, Buffer& send) {
+void RenderTone(const Instrument& inst, const Note& note, double startSec, double stepSec,
+                Buffer& dry, Buffer& send) {
     const double gate = note.len * stepSec * inst.Get("gate", 0.9);
-    const double a = inst.Get("a", 0.005), d = inst.Get("d", 0.2), s = inst.Get("s", 0.6), r = inst.Get("r", 0.1);
+    const double a = inst.Get("a", 0.005), d = inst.Get("d", 0.2), s = inst.Get("s", 0.6),
+                 r = inst.Get("r", 0.1);
     const double vol = inst.Get("vol", 0.2) * note.vel;
     const double vib = inst.Get("vib", 0), detune = inst.Get("detune", 0);
     const double cutoff = inst.Get("cutoff", 0), fenv = inst.Get("fenv", 0), q = inst.Get("q", 0.7);
@@ -314,12 +321,15 @@ void RenderTone(const Instrument& inst, const Note& note, double startSec, doubl
     const float chordScale = 1.0f / std::sqrt(static_cast<float>(note.midi.size()));
     for (size_t k = 0; k < note.midi.size(); ++k) {
         const double hz = NoteHz(note.midi[k] + 12 * octave);
-        Osc o1(wave, duty, 7 + static_cast<uint32_t>(k)), o2(wave, duty, 11 + static_cast<uint32_t>(k));
+        Osc o1(wave, duty, 7 + static_cast<uint32_t>(k)),
+            o2(wave, duty, 11 + static_cast<uint32_t>(k));
         Svf filter;
         for (size_t i = 0; i < n; ++i) {
             const double t = static_cast<double>(i) / kRate;
             double f = hz;
-            if (vib > 0 && t > 0.12) f *= std::pow(2.0, vib / 12.0 * std::sin(2 * kPi * 5.5 * (t - 0.12)) * std::min(1.0, (t - 0.12) * 4));
+            if (vib > 0 && t > 0.12)
+                f *= std::pow(2.0, vib / 12.0 * std::sin(2 * kPi * 5.5 * (t - 0.12)) *
+                                       std::min(1.0, (t - 0.12) * 4));
             double v = o1.Next(f);
             if (detune > 0) v = 0.5 * (v + o2.Next(f * std::pow(2.0, detune / 1200.0)));
             if (cutoff > 0) {
@@ -333,7 +343,8 @@ void RenderTone(const Instrument& inst, const Note& note, double startSec, doubl
     }
 }
 
-void RenderDrum(const Instrument& inst, const Note& note, double startSec, Buffer& dry, Buffer& send, uint32_t seed) {
+void RenderDrum(const Instrument& inst, const Note& note, double startSec, Buffer& dry,
+                Buffer& send, uint32_t seed) {
     const size_t start = static_cast<size_t>(startSec * kRate);
     const float vol = static_cast<float>(inst.Get("vol", 0.3)) * note.vel;
     Buffer hit;
@@ -396,12 +407,14 @@ bool RenderSong(const std::string& text, Buffer& out, std::string* error) {
     if (song.echoWet > 0) {
         Buffer wet = send;
         Echo(wet, song.echoBeats * 60.0 / song.tempo, static_cast<float>(song.echoFb), 1.0f);
-        for (size_t i = 0; i < dry.size(); ++i) dry[i] += static_cast<float>(song.echoWet) * (wet[i] - send[i]);
+        for (size_t i = 0; i < dry.size(); ++i)
+            dry[i] += static_cast<float>(song.echoWet) * (wet[i] - send[i]);
     }
     if (song.reverb > 0) {
         Buffer room = send;
         Reverb(room, 1.0f, 1.0f);
-        for (size_t i = 0; i < dry.size(); ++i) dry[i] += static_cast<float>(song.reverb) * (room[i] - send[i]);
+        for (size_t i = 0; i < dry.size(); ++i)
+            dry[i] += static_cast<float>(song.reverb) * (room[i] - send[i]);
     }
     if (song.loop) {
         // Everything that rings past the loop's end sounds again over its start.

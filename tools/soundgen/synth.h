@@ -33,7 +33,8 @@ private:
 // Phase-accumulating oscillator; square and saw are band-limited (polyBLEP).
 class Osc {
 public:
-    Osc(Wave wave = Wave::Square, float duty = 0.5f, uint32_t seed = 1) : wave_(wave), duty_(duty), noise_(seed) {}
+    Osc(Wave wave = Wave::Square, float duty = 0.5f, uint32_t seed = 1)
+        : wave_(wave), duty_(duty), noise_(seed) {}
     void SetDuty(float duty) { duty_ = duty; }
     float Next(double freq);
 
@@ -49,9 +50,18 @@ private:
 class Svf {
 public:
     void Set(double cutoff, double q);
-    float Low(float x) { Run(x); return low_; }
-    float High(float x) { Run(x); return high_; }
-    float Band(float x) { Run(x); return band_; }
+    float Low(float x) {
+        Run(x);
+        return low_;
+    }
+    float High(float x) {
+        Run(x);
+        return high_;
+    }
+    float Band(float x) {
+        Run(x);
+        return band_;
+    }
 
 private:
     void Run(float x);

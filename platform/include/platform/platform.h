@@ -12,8 +12,8 @@
 
 struct PlatformOptions {
     bool headless = false;
-    std::string scriptPath;     // headless: input script ("" = none)
-    long frameLimit = -1;       // headless: stop after this many presented frames (-1 = no limit)
+    std::string scriptPath;  // headless: input script ("" = none)
+    long frameLimit = -1;    // headless: stop after this many presented frames (-1 = no limit)
     // headless, for tests: the script as text (used when scriptPath is empty); scriptName
     // names it in messages.
     std::string scriptText;
@@ -75,7 +75,7 @@ constexpr int Alt = 18, Pause = 19, Esc = 27, Space = 32, PageUp = 33, PageDown 
 constexpr int Home = 36, Left = 37, Up = 38, Right = 39, Down = 40, Insert = 45, Delete = 46;
 constexpr int Numpad0 = 96;  // 96..105
 constexpr int Multiply = 106, Add = 107, Subtract = 109, Decimal = 110, Divide = 111;
-constexpr int F1 = 112;      // 112..123
+constexpr int F1 = 112;  // 112..123
 constexpr int Semicolon = 186, Equals = 187, Comma = 188, Minus = 189, Period = 190, Slash = 191;
 constexpr int Grave = 192, LeftBracket = 219, Backslash = 220, RightBracket = 221;
 constexpr int Apostrophe = 222;
@@ -93,7 +93,8 @@ bool SetCursorPos(int32_t x, int32_t y);
 
 // Message box with an OK button (stderr when headless); waits for the OK.
 enum class MessageIcon { None, Exclamation };
-void MessageBox(const std::string& text, const std::string& caption, MessageIcon icon = MessageIcon::None);
+void MessageBox(const std::string& text, const std::string& caption,
+                MessageIcon icon = MessageIcon::None);
 
 // ---- Time -------------------------------------------------------------------------------------
 
@@ -128,7 +129,7 @@ long PlatformFrameCount();
 // capture: fills the last presented frame as 8-bit RGB triples, row by row; false if there is none.
 struct CapturedFrame {
     int width = 0, height = 0;
-    std::vector<uint8_t> rgb;   // width*height*3
+    std::vector<uint8_t> rgb;  // width*height*3
 };
 void PlatformSetCaptureSource(std::function<bool(CapturedFrame&)> source);
 // state: a flat JSON object of the game's globals.

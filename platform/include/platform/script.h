@@ -18,7 +18,19 @@
 #include <string>
 #include <vector>
 
-enum class ScriptOp { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Joy, NoJoy, Capture, State, Close, Quit };
+enum class ScriptOp {
+    KeyDown,
+    KeyUp,
+    MouseMove,
+    MouseDown,
+    MouseUp,
+    Joy,
+    NoJoy,
+    Capture,
+    State,
+    Close,
+    Quit
+};
 
 struct ScriptLine {
     long frame = 0;

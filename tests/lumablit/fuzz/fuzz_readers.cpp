@@ -33,7 +33,10 @@ std::vector<uint8_t> Seed(int32_t w, int32_t h, int bits, bool topDown) {
 }
 
 void WriteSeeds(const char* dir) {
-    const struct { int w, h, bits; bool topDown; } seeds[] = {
+    const struct {
+        int w, h, bits;
+        bool topDown;
+    } seeds[] = {
         {3, 2, 1, false}, {5, 3, 4, false}, {7, 4, 8, true}, {3, 3, 24, false}, {2, 2, 8, false}};
     int n = 0;
     for (const auto& s : seeds) {

@@ -22,7 +22,8 @@ namespace {
 void Put(std::vector<uint8_t>& b, uint32_t v, int n) {
     for (int i = 0; i < n; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
-std::vector<uint8_t> Seed(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits, int frames) {
+std::vector<uint8_t> Seed(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits,
+                          int frames) {
     const uint16_t align = static_cast<uint16_t>(channels * bits / 8);
     std::vector<uint8_t> b = {'R', 'I', 'F', 'F'};
     const uint32_t data = static_cast<uint32_t>(frames * align);
@@ -52,7 +53,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         if (std::strncmp(arg, "-write-seeds=", 13) != 0) continue;
         const std::string dir = arg + 13;
         const std::vector<uint8_t> seeds[] = {Seed(1, 1, 22050, 16, 40), Seed(1, 2, 44100, 8, 33),
-                                              Seed(1, 2, 8000, 16, 5), Seed(0xFFFE, 1, 48000, 16, 7)};
+                                              Seed(1, 2, 8000, 16, 5),
+                                              Seed(0xFFFE, 1, 48000, 16, 7)};
         int n = 0;
         for (const auto& s : seeds) {
             const std::string path = dir + "/seed" + std::to_string(n++);
