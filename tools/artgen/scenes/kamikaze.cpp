@@ -90,7 +90,7 @@ void DrawBody(Canvas& c, const Ink& s, const Body& b) {
     Part(c, s, b.neck, b.hip, 16);
     // Scarf: two ribbons streaming away from the way the head faces.
     {
-        const double a = b.lean + M_PI;
+        const double a = b.lean;
         const Pt n = b.neck;
         for (int tail = 0; tail < 2; ++tail) {
             double bend = tail ? 0.45 : -0.05, len = tail ? 30 : 40;
@@ -199,17 +199,17 @@ Body Spread() {
     return b;
 }
 
-// Head first, straight down, arms swept back: the balloons trail above the feet.
+// Head first, straight down, arms reaching past the head: the balloons trail above the feet.
 Body Plunge() {
     Body b;
-    b.balloons = {{26, 30}, {62, 27}};
-    b.foot[0] = {50, 62}, b.knee[0] = {48, 90};
-    b.foot[1] = {38, 66}, b.knee[1] = {40, 92};
+    b.balloons = {{26, 32}, {62, 28}};
+    b.foot[0] = {46, 72}, b.knee[0] = {45, 96};
+    b.foot[1] = {42, 74}, b.knee[1] = {43, 97};
     b.hip = {44, 120};
-    b.neck = {44, 170};
-    b.head = {44, 196};
-    b.elbow[0] = {62, 148}, b.hand[0] = {64, 122};
-    b.elbow[1] = {26, 148}, b.hand[1] = {24, 122};
+    b.neck = {44, 160};
+    b.head = {44, 178};
+    b.elbow[0] = {62, 146}, b.hand[0] = {64, 122};
+    b.elbow[1] = {26, 146}, b.hand[1] = {24, 122};
     b.lean = -M_PI / 2;
     return b;
 }
@@ -297,10 +297,10 @@ void DrawPoses(Canvas& c) {
     Crash(c, kPose[2].x + 128, 140, 98, 124, 28, 5, inside(2), kLit, kDark);
     DrawBody(c, at(2), Spread());
     // Feint plunge: streaks trail upward.
-    Streaks(c, {double(kPose[3].x) + 44, 60}, -M_PI / 2, 6, 13, 60, inside(3), 7);
+    Streaks(c, {double(kPose[3].x) + 44, 232}, -M_PI / 2, 6, 13, 120, inside(3), 7);
     DrawBody(c, at(3), Plunge());
     // Drop kick: streaks trail up and to the right.
-    Streaks(c, {double(kPose[4].x) + 110, 130}, -0.72, 9, 14, 90, inside(4), 9);
+    Streaks(c, {double(kPose[4].x) + 100, 140}, -0.72, 12, 12, 120, inside(4), 9);
     DrawBody(c, at(4), Kick());
     // Landing: the ground shakes under the feet.
     Impact(c, kPose[5].x + 100, 226, inside(5), 11, kLit);

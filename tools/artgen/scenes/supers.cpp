@@ -346,7 +346,7 @@ void DrawFlash(Canvas& c) {
                 {cx + (r + s) * std::cos(a + 0.06), cy + (r + s) * std::sin(a + 0.06)}};
             FillPolygon(c, Scaled(shard, cx, cy, 1.0), i % 3 ? P::Orange[5] : P::Yellow[7]);
         }
-        Sparks(c, cx, cy, 14, 120, 200, 10, P::Scarlet[4], P::Orange[6]);
+        Sparks(c, cx, cy, 16, 130, 166, 10, P::Orange[3], P::Yellow[7]);
         for (int i = 0; i < 10; ++i) {
             double a = Noise(i, 6, 628, 11) / 100.0, r = 60 + Noise(i, 7, 110, 11);
             Sparkle(c, int(cx + r * std::cos(a)), int(cy + r * std::sin(a)), 3, P::Yellow[5],
