@@ -1,5 +1,5 @@
 // SICHISEI: five pieces stamped one by one during the comet super's finish. On screen the left
-// column spells POW in giant slanted letters on bursts, and the right column holds a comet
+// column spells BAM in giant slanted letters on bursts, and the right column holds a comet
 // emblem and the move's name plate; seven stars are hidden among the pieces.
 #include <cmath>
 #include <string>
@@ -118,10 +118,10 @@ void DrawSevenStar(Canvas& c) {
         GoldStar(c, r.x + r.w / 2, r.y + 16, 12);
         GoldStar(c, r.x + r.w / 2, r.y + 140, 9, 0.6);
     }
-    // Pieces 2 to 4: P, O and W stacked down the left of the screen, their middles in line.
-    PieceLetter(c, 2, 'P', 70, 78);
-    PieceLetter(c, 3, 'O', 70, 76);
-    PieceLetter(c, 4, 'W', 80, 80);
+    // Pieces 2 to 4: B, A and M stacked down the left of the screen, their middles in line.
+    PieceLetter(c, 2, 'B', 70, 78);
+    PieceLetter(c, 3, 'A', 70, 76);
+    PieceLetter(c, 4, 'M', 80, 80);
     c.Set(0, 0, kKey);
 }
 
@@ -133,9 +133,9 @@ void AddSevenStar() {
     art::RegisterCells({
         {"SICHISEI", kPiece[0], "piece 1 at (463, 50): the comet"},
         {"SICHISEI", kPiece[1], "piece 2 at (463, 230): the name plate"},
-        {"SICHISEI", kPiece[2], "piece 3 at (60, 0): letter P"},
-        {"SICHISEI", kPiece[3], "piece 4 at (60, 157): letter O", kShared},
-        {"SICHISEI", kPiece[4], "piece 5 at (50, 304): letter W", kShared},
+        {"SICHISEI", kPiece[2], "piece 3 at (60, 0): letter B"},
+        {"SICHISEI", kPiece[3], "piece 4 at (60, 157): letter A", kShared},
+        {"SICHISEI", kPiece[4], "piece 5 at (50, 304): letter M", kShared},
     });
 }
 
