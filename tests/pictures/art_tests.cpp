@@ -1,9 +1,12 @@
 // The palette, the bitmap writer and the cell table of the generated picture set.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "canvas.h"
 #include "palette.h"
@@ -98,6 +101,86 @@ TEST(PictureCells, NoCellIsEmpty) {
             for (int x = c.r.x; x < c.r.x + c.r.w; ++x)
                 ink += x < pic.w && y < pic.h && pic.Get(x, y) != p->key;
         EXPECT_GE(ink, 16) << c.picture << " '" << c.meaning << "' is empty";
+    }
+}
+
+// Every rectangle the full-screen super sequences and the special round read, as the game
+// reads it: a cell of the table, wholly inside its picture, with something drawn in it.
+// `alone` marks the pieces shown on their own (stamped, scattered or centred on a fighter):
+// their art must not run into the rectangle's edge, or the cut would show.
+struct Read {
+    const char* picture;
+    art::Rect r;
+    bool alone;
+};
+const Read kSuperReads[] = {
+    {"HyperCOMBOBACK", {0, 0, 640, 480}, false}, {"TENDON", {0, 0, 640, 480}, false},
+    {"TENDON3", {0, 0, 640, 480}, false},        {"NEW", {0, 0, 640, 480}, false},
+    {"Kamikaze1", {0, 0, 640, 480}, false},      {"Lightning", {316, 0, 96, 173}, false},
+    {"Lightning", {316, 0, 96, 218}, false},     {"Lightning", {251, 0, 161, 215}, false},
+    {"Lightning", {183, 0, 344, 265}, false},    {"Lightning", {0, 0, 427, 480}, false},
+    {"Lightning", {427, 0, 427, 480}, false},    {"Flash", {0, 0, 640, 480}, true},
+    {"Flash", {640, 0, 640, 480}, true},         {"Flash", {1280, 0, 640, 480}, true},
+    {"Flash", {1920, 0, 640, 480}, true},        {"SICHISEI", {0, 0, 143, 157}, true},
+    {"SICHISEI", {143, 0, 133, 157}, true},      {"SICHISEI", {276, 0, 136, 157}, true},
+    {"SICHISEI", {421, 0, 149, 157}, true},      {"SICHISEI", {561, 0, 162, 157}, true},
+    {"Kamikaze0", {0, 0, 209, 237}, true},       {"Kamikaze0", {209, 0, 231, 237}, true},
+    {"Kamikaze0", {440, 0, 257, 237}, true},     {"Kamikaze0", {697, 0, 89, 237}, true},
+    {"Kamikaze0", {786, 0, 192, 237}, true},     {"Kamikaze0", {978, 0, 197, 237}, true},
+};
+
+TEST(PictureCells, SuperSequenceRectanglesAreWholeCells) {
+    std::vector<Read> reads(std::begin(kSuperReads), std::end(kSuperReads));
+    for (int i = 0; i < 18; ++i)
+        reads.push_back({"TENDON2", {i % 6 * 128, i / 6 * 128, 128, 128}, true});
+    std::map<std::string, art::Canvas> drawn;
+    for (const Read& read : reads) {
+        const art::Rect r = read.r;
+        SCOPED_TRACE(std::string(read.picture) + " (" + std::to_string(r.x) + ", " +
+                     std::to_string(r.y) + ", " + std::to_string(r.w) + ", " + std::to_string(r.h) +
+                     ")");
+        const art::Picture* p = art::FindPicture(read.picture);
+        ASSERT_NE(p, nullptr);
+        bool listed = false;
+        for (const auto& c : art::CellsOf(read.picture)) listed = listed || c.r == r;
+        EXPECT_TRUE(listed) << "not in the cell table";
+        ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= p->w && r.y + r.h <= p->h)
+            << "not inside the picture";
+        if (!drawn.count(read.picture)) drawn.emplace(read.picture, art::Render(*p));
+        const art::Canvas& pic = drawn.at(read.picture);
+        int ink = 0, edge = 0;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                const bool drawnHere = pic.Get(x, y) != p->key;
+                ink += drawnHere;
+                edge +=
+                    drawnHere && (x == r.x || y == r.y || x == r.x + r.w - 1 || y == r.y + r.h - 1);
+            }
+        EXPECT_GE(ink, r.w * r.h / 50) << "hardly anything drawn";
+        if (read.alone) {
+            EXPECT_EQ(edge, 0) << "the art runs into the edge of the rectangle";
+        }
+    }
+}
+
+// The bolt grows down from the top: each stage of the cut-in starts at the top edge, and the
+// first three, which stand in a narrow column, are not cut at their sides.
+TEST(PictureCells, BoltStagesStartAtTheTopAndKeepClearOfTheirSides) {
+    const art::Picture* p = art::FindPicture("Lightning");
+    ASSERT_NE(p, nullptr);
+    const art::Canvas pic = art::Render(*p);
+    const art::Rect stages[4] = {
+        {316, 0, 96, 173}, {316, 0, 96, 218}, {251, 0, 161, 215}, {183, 0, 344, 265}};
+    for (int s = 0; s < 4; ++s) {
+        const art::Rect r = stages[s];
+        int top = 0, sides = 0;
+        for (int x = r.x; x < r.x + r.w; ++x) top += pic.Get(x, 0) != p->key;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            sides += (pic.Get(r.x, y) != p->key) + (pic.Get(r.x + r.w - 1, y) != p->key);
+        EXPECT_GT(top, 0) << "stage " << s + 1 << " does not start at the top";
+        if (s < 3) {
+            EXPECT_EQ(sides, 0) << "stage " << s + 1 << " is cut at its sides";
+        }
     }
 }
 

@@ -23,17 +23,28 @@ struct Expected {
 
 // Every picture this program carries, with the size and depth the game reads it at.
 const Expected kCarried[] = {
-    {"CHR_1", 1280, 512, 4},      {"CHR_2", 576, 520, 4},      {"READY0", 640, 209, 4},
-    {"READY1", 260, 209, 4},      {"Nowloading", 181, 20, 4},  {"HAIKEI", 288, 320, 8},
-    {"Brabou", 640, 480, 4},      {"Config", 640, 480, 4},     {"StageCRS", 220, 170, 4},
-    {"StageSelect", 640, 480, 4}, {"ScrollBack", 704, 544, 4}, {"HELP", 640, 480, 4},
-    {"Tukkomi2", 384, 64, 4},     {"STAFF_BACK", 640, 480, 1}, {"STAFF", 436, 1612, 8},
-    {"Coin", 96, 32, 4},          {"VS_Coin", 456, 200, 4},    {"Tukkomi_VS", 320, 192, 8},
-    {"Number", 500, 72, 4},       {"TitleBMP0", 640, 480, 4},  {"TitleBMP1", 560, 291, 4},
-    {"TitleBMP2", 560, 291, 4},   {"TitleBMP3", 560, 291, 4},  {"TitleBMP4", 560, 291, 4},
-    {"TitleBMP5", 560, 291, 4},   {"TitleBMP6", 32, 32, 4},    {"TitleBMP7", 309, 200, 4},
-    {"Tamberlyn0", 613, 420, 8},  {"Tamberlyn1", 613, 420, 8}, {"Tamberlyn2", 613, 420, 8},
-    {"Tamberlyn3", 613, 420, 8},  {"Tamberlyn4", 613, 420, 8}, {"Tukkomi", 64, 832, 4},
+    {"CHR_1", 1280, 512, 4},     {"CHR_2", 576, 520, 4},
+    {"READY0", 640, 209, 4},     {"READY1", 260, 209, 4},
+    {"Nowloading", 181, 20, 4},  {"HAIKEI", 288, 320, 8},
+    {"Brabou", 640, 480, 4},     {"Config", 640, 480, 4},
+    {"StageCRS", 220, 170, 4},   {"StageSelect", 640, 480, 4},
+    {"ScrollBack", 704, 544, 4}, {"HELP", 640, 480, 4},
+    {"Tukkomi2", 384, 64, 4},    {"STAFF_BACK", 640, 480, 1},
+    {"STAFF", 436, 1612, 8},     {"Coin", 96, 32, 4},
+    {"VS_Coin", 456, 200, 4},    {"Tukkomi_VS", 320, 192, 8},
+    {"Number", 500, 72, 4},      {"TitleBMP0", 640, 480, 4},
+    {"TitleBMP1", 560, 291, 4},  {"TitleBMP2", 560, 291, 4},
+    {"TitleBMP3", 560, 291, 4},  {"TitleBMP4", 560, 291, 4},
+    {"TitleBMP5", 560, 291, 4},  {"TitleBMP6", 32, 32, 4},
+    {"TitleBMP7", 309, 200, 4},  {"Tamberlyn0", 613, 420, 8},
+    {"Tamberlyn1", 613, 420, 8}, {"Tamberlyn2", 613, 420, 8},
+    {"Tamberlyn3", 613, 420, 8}, {"Tamberlyn4", 613, 420, 8},
+    {"Tukkomi", 64, 832, 4},     {"HyperCOMBOBACK", 640, 480, 4},
+    {"Flash", 2560, 480, 4},     {"Lightning", 854, 480, 4},
+    {"SICHISEI", 723, 180, 4},   {"TENDON", 640, 480, 4},
+    {"TENDON2", 768, 384, 4},    {"TENDON3", 640, 480, 8},
+    {"Kamikaze0", 1175, 270, 1}, {"Kamikaze1", 640, 480, 1},
+    {"NEW", 640, 480, 4},
 };
 
 TEST(EmbeddedPictures, SizeDepthAndKeyOfEveryPicture) {
@@ -51,11 +62,7 @@ TEST(EmbeddedPictures, SizeDepthAndKeyOfEveryPicture) {
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(c.Get(0, 0), p->key) << "the top-left pixel is the surface's colour key";
     }
-    // Full-screen super-move pictures come later: absent, so their handles stay 0.
-    for (const char* absent :
-         {"HyperCOMBOBACK", "Flash", "Lightning", "SICHISEI", "TENDON", "TENDON2", "TENDON3",
-          "Kamikaze0", "Kamikaze1", "NEW", "no such picture"})
-        EXPECT_TRUE(Main2::PictureBytes(absent).empty()) << absent;
+    EXPECT_TRUE(Main2::PictureBytes("no such picture").empty());
 }
 
 using game_test::Pixels;
@@ -86,8 +93,12 @@ TEST_F(PictureSurfaces, SurfacesKeepEveryPaletteIndex) {
         ddReleaseSurface(surface);
     }
     EXPECT_EQ(ddGetColorKey(Main2::SurfCHR_1), pal::KeyChar);
-    EXPECT_EQ(Main2::SurfFlash, 0);
-    EXPECT_EQ(Main2::SurfNEW, 0);
+    // The super-move and special-round pictures have their surfaces from start-up on.
+    for (int32_t s :
+         {Main2::SurfHyperCOMBOBACK, Main2::SurfFlash, Main2::SurfLightning, Main2::SurfSICHISEI,
+          Main2::SurfTENDON, Main2::SurfTENDON2, Main2::SurfTENDON3, Main2::SurfKamikaze0,
+          Main2::SurfKamikaze1, Main2::SurfNEW})
+        EXPECT_NE(s, 0);
 }
 
 // pal.bmp beside the program: an 8-bit bitmap whose colour table is the game palette, entry

@@ -126,7 +126,7 @@ int Previews(const std::string& dir, const std::vector<std::string>& only) {
     }
     art::WritePng(sheet, dir + "/contact.png", 1);
     if (only.empty() && !art::WriteCompositions(dir))
-        std::cerr << "artgen: composed views need CHR_1, CHR_2, Tukkomi_VS, Tukkomi2, Coin\n";
+        std::cerr << "artgen: a picture the composed views need is missing\n";
     return failures ? 1 : 0;
 }
 

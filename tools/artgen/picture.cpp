@@ -22,13 +22,18 @@ void MakeCatalogue() {
     AddHudSheet();
     AddOpponents();
     scenes::AddConfig();
+    scenes::AddFinish();
     scenes::AddHaikei();
     scenes::AddHelp();
+    scenes::AddKamikaze();
+    scenes::AddNewRival();
     scenes::AddOpening();
     scenes::AddReady();
     scenes::AddScrollBack();
+    scenes::AddSevenStar();
     scenes::AddStaff();
     scenes::AddStageSelect();
+    scenes::AddSupers();
     scenes::AddTitle();
 }
 

@@ -217,7 +217,7 @@ bool WriteCompositions(const std::string& dir) {
         for (int s = 0; s < 4; ++s) Keyed(f, chr2, {512, markY[s], 64, 64}, 573, 224 + 64 * s, key);
         WritePng(f, dir + "/frame-hud.png", 2);
     }
-    return true;
+    return WriteSuperSequences(dir);
 }
 
 }  // namespace art

@@ -16,4 +16,8 @@ Canvas ComposeTukkomiSheet(const Canvas& vs);
 // Writes sheets.png and frames-*.png into dir. Returns false if a needed picture is missing.
 bool WriteCompositions(const std::string& dir);
 
+// Writes frame-cutin.png, frame-sevenstar.png, frame-kamikaze.png, frame-tiles.png,
+// frame-finish.png and frame-newopponent.png, and each of their frames into dir/sequences.
+bool WriteSuperSequences(const std::string& dir);
+
 }  // namespace art
