@@ -17,13 +17,6 @@ using art::Canvas;
 using art::Rect;
 namespace P = pal;
 
-uint8_t Pick(const std::vector<uint8_t>& cols, double t, int x, int y) {
-    t = std::clamp(t, 0.0, 1.0) * double(cols.size() - 1);
-    int i = int(t);
-    if (i >= int(cols.size()) - 1) return cols.back();
-    return int((t - i) * 16) > art::kBayer4[y & 3][x & 3] ? cols[size_t(i) + 1] : cols[size_t(i)];
-}
-
 // ---- TENDON: a crimson rush of speed lines about a hot middle ----
 
 constexpr uint8_t kRushKey = P::Maroon[0];
@@ -34,7 +27,7 @@ void DrawRush(Canvas& c) {
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x) {
             double dx = (x - 320) / 1.5, dy = y - 240;
-            c.Set(x, y, Pick(glow, std::sqrt(dx * dx + dy * dy) / 330.0, x, y));
+            c.Set(x, y, RampAt(glow, std::sqrt(dx * dx + dy * dy) / 330.0, x, y));
         }
     // Big faint hit marks where the blows land.
     const int marks[5][3] = {
@@ -90,7 +83,7 @@ void DrawVortex(Canvas& c) {
             double fall = std::exp(-d / 260.0);
             double t = fall * (0.55 + 0.45 * arm) + 0.08;
             bool coolArm = std::sin(3 * (a + d / 70.0) + 1.6) > 0.75 && d > 60;
-            c.Set(x, y, coolArm ? Pick(cool, t * 1.1, x, y) : Pick(ramp, t, x, y));
+            c.Set(x, y, coolArm ? RampAt(cool, t * 1.1, x, y) : RampAt(ramp, t, x, y));
         }
     c.FillCircle(320, 240, 24, P::Cream[7]);
     c.FillCircle(320, 240, 14, P::White);

@@ -10,6 +10,15 @@
 
 namespace scenes {
 
+// Picks entry t (0..1) of a list of colours, dithered between neighbours.
+inline uint8_t RampAt(const std::vector<uint8_t>& cols, double t, int x, int y) {
+    t = std::clamp(t, 0.0, 1.0) * double(cols.size() - 1);
+    int i = int(t);
+    if (i >= int(cols.size()) - 1) return cols.back();
+    int frac = int((t - i) * 16);
+    return frac > art::kBayer4[y & 3][x & 3] ? cols[size_t(i) + 1] : cols[size_t(i)];
+}
+
 struct Pt {
     double x, y;
 };

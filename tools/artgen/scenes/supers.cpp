@@ -16,15 +16,6 @@ using art::Canvas;
 using art::Rect;
 namespace P = pal;
 
-// Picks entry t (0..1) of a list of colours, dithered between neighbours.
-uint8_t RampAt(const std::vector<uint8_t>& cols, double t, int x, int y) {
-    t = std::clamp(t, 0.0, 1.0) * double(cols.size() - 1);
-    int i = int(t);
-    if (i >= int(cols.size()) - 1) return cols.back();
-    int frac = int((t - i) * 16);
-    return frac > art::kBayer4[y & 3][x & 3] ? cols[size_t(i) + 1] : cols[size_t(i)];
-}
-
 // ---- HyperCOMBOBACK: a dark sunburst of rays with streaks and sparkles ----
 
 constexpr uint8_t kBackKey = P::Navy[0];
