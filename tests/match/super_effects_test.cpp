@@ -333,6 +333,75 @@ TEST_F(SequencePictures, SevenStarAndDiverFramesAreWritten) {
     EXPECT_GT(Difference(g_shown[1].rgb, g_shown[5].rgb).pixels, 0) << "the diver changes pose";
 }
 
+// The effect layer on the battlefield, from a sheet whose 32x32 blocks in the effect columns
+// (x 768..1279, y 0..447) each have their own pixel value, so a pixel names the cell it came from.
+TEST(EffectLayer, CellsPlacesFramesAndFlicker) {
+    ASSERT_NO_FATAL_FAILURE(game_test::StartMatch({}));
+    constexpr int kStage = 255;
+    Main2::SurfStage = ddCreateSurface(640, 480);
+    ddFillRect(Main2::SurfStage, 0, 0, 640, 480, kStage);
+    const int32_t sheet = Main2::SurfCharSheet = ddCreateSurface(1280, 1280);
+    ddFillRect(sheet, 0, 0, 1280, 1280, 250);
+    auto block = [](int x, int y) { return 1 + (x - 768) / 32 + 16 * (y / 32); };
+    for (int y = 0; y < 448; y += 32)
+        for (int x = 768; x < 1280; x += 32) ddFillRect(sheet, x, y, x + 32, y + 32, block(x, y));
+    Out[0] = Out[1] = True;  // the effects show without the bodies
+    PosX[1] = 300;
+    PosY[1] = 300;
+    BeamX[1] = 200;
+
+    struct Case {
+        int character, frame;
+        bool right;        // SuperFacing and FacingRight
+        bool toggle;       // FlickerToggle before the frame
+        int x, y;          // a pixel ...
+        int cellX, cellY;  // ... showing this sheet block, or cellX 0 for the stage
+        int cooldown = 0;
+        bool armed = true;
+    };
+    const Case cases[] = {
+        {3, 1, true, false, 210, 118, 832, 0},  // the column's fourth cell up
+        {3, 40, true, false, 210, 300, 832, 0},
+        {3, 41, true, false, 210, 300, 0, 0},
+        {3, 0, true, false, 210, 300, 0, 0},
+        {0, 4, true, false, 270, 305, 768, 0},  // left third of the pillar
+        {0, 50, true, true, 270, 305, 864, 0},
+        {0, 51, true, false, 270, 305, 0, 0},
+        {0, 4, true, false, 270, 305, 0, 0, 0, false},  // not armed
+        {10, 5, true, false, 369, 273, 1024, 0},        // second step of the beam, middle cell
+        {10, 20, true, true, 369, 273, 992, 0},
+        {10, 5, false, false, 241, 273, 960, 0},
+        {10, 21, true, false, 369, 273, 0, 0},
+        {2, 8, true, false, 369, 308, 1248, 32},   // pillar two steps out
+        {2, 8, true, false, 305, 305, 1184, 384},  // piece on the fighter
+        {2, 37, false, true, 241, 308, 1216, 32},
+        {2, 37, false, true, 305, 305, 1152, 256},
+        {2, 38, true, false, 369, 308, 0, 0},
+        {7, 24, false, false, 241, 340, 832, 224},  // first burst on the left
+        {7, 52, true, true, 337, 340, 768, 224},
+        {7, 53, true, false, 337, 340, 0, 0},
+        {7, 24, true, false, 337, 340, 0, 0, 3},  // cooldown
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "character " << c.character << " frame " << c.frame
+                     << (c.right ? " right" : " left") << " toggle " << c.toggle);
+        Character[1] = static_cast<uint8_t>(c.character);
+        SuperFrame[1] = static_cast<int16_t>(c.frame);
+        SuperArmed[1] = ToFlag(c.armed);
+        SuperCooldown[1] = static_cast<uint8_t>(c.cooldown);
+        SuperFacing[1] = FacingRight[1] = ToFlag(c.right);
+        FlickerToggle[1] = ToFlag(c.toggle);
+        DrawBattlefield();
+        const int shown = game_test::Pixels(0)[c.y * 640 + c.x];
+        const bool drawn = c.cellX != 0;
+        EXPECT_EQ(shown, drawn ? block(c.cellX, c.cellY) : kStage);
+        const bool flickers = drawn && c.character != 3;
+        EXPECT_EQ(FlickerToggle[1], ToFlag(c.toggle != flickers));
+    }
+    game_test::StopGame();
+}
+
 // The strike flash on the battlefield: per drawn frame the burst frame of SurfFlash shown (by
 // its fill colour 20 + frame), its left edge, the sounds and the hold.
 TEST(StrikeFlash, FiveFramesFromAHitWithAOneSecondHold) {
