@@ -45,6 +45,16 @@ void WholeScreen(int32_t surface) {
 // FrameDelay times factor, as a whole number of milliseconds.
 void WaitFrames(double factor) { SUPER_MODULE::WaitMs(RoundHalfEven(FrameDelay * factor)); }
 
+// Frames from SequenceFrame up to count - 1: draw and present, DoEvents, wait.
+void RunFrames(int count, void (*frame)(), double waitFactor) {
+    while (SequenceFrame < count) {
+        frame();
+        SequenceFrame += 1;
+        DoEvents();
+        WaitFrames(waitFactor);
+    }
+}
+
 // Burst frame k of SurfFlash (0..3), placed so that it centres on fighter slot.
 void Burst(int k, int slot) {
     static constexpr int kLeft[4] = {320, 304, 304, 306};
@@ -168,26 +178,20 @@ void BurstRow(int i) {
                   PosY[i]);
 }
 
+// The characters with an effect layer and the SuperFrame range in which it shows.
 void EffectLayer(int i) {
-    const int f = SuperFrame[i];
-    switch (Character[i]) {
-        case 3:
-            if (f >= 1 && f <= 40) BeamColumn(i);
-            break;
-        case 0:
-            if (f >= 4 && f <= 50) RisingPillar(i);
-            break;
-        case 10:
-            if (f >= 5 && f <= 20) DiagonalBeam(i);
-            break;
-        case 2:
-            if (f >= 8 && f <= 37) PillarRow(i);
-            break;
-        case 7:
-            if (f >= 24 && f <= 52) BurstRow(i);
-            break;
-        default: break;
-    }
+    struct Effect {
+        int character, first, last;
+        void (*draw)(int);
+    };
+    static constexpr Effect kEffects[] = {{3, 1, 40, &BeamColumn},
+                                          {0, 4, 50, &RisingPillar},
+                                          {10, 5, 20, &DiagonalBeam},
+                                          {2, 8, 37, &PillarRow},
+                                          {7, 24, 52, &BurstRow}};
+    for (const Effect& e : kEffects)
+        if (Character[i] == e.character && SuperFrame[i] >= e.first && SuperFrame[i] <= e.last)
+            e.draw(i);
 }
 
 // The countdown a hit starts at 5: nothing, then bursts 2, 1, 3, 3 of SurfFlash; the count
@@ -250,12 +254,7 @@ void SichiseiSequence(int slot) {
     CellX[slot] = 256 + 32 * slot;
     CellY[slot] = IsTrue(FacingRight[slot]) ? 448 : 320;
     PosX[slot] += IsTrue(FacingRight[slot]) ? 30 : -30;
-    while (SequenceFrame < kSichiseiFrames) {
-        SichiseiFrame();
-        SequenceFrame += 1;
-        DoEvents();
-        WaitFrames(1.5);
-    }
+    RunFrames(kSichiseiFrames, &SichiseiFrame, 1.5);
     PlaySound(kSoundMagicBlast);
     PlaySound(kSoundHeavyLanding);
     VelX[slot] = 0;
@@ -276,12 +275,7 @@ void KamikazeSequence() {
     Fill(kWhite);
     ddUpdateWindow(0);
     WaitFrames(1);
-    while (SequenceFrame < kKamikazeFrames) {
-        KamikazeFrame();
-        SequenceFrame += 1;
-        DoEvents();
-        WaitFrames(2);
-    }
+    RunFrames(kKamikazeFrames, &KamikazeFrame, 2);
     PlaySound(kSoundHeavyLanding);
     SequenceFrame = 0;
 }
@@ -301,17 +295,12 @@ void TendonFrame() {
             BlitKeyed(SurfTENDON2, 0, sx, sy, 128, 128, x, y);
         }
     ddUpdateWindow(0);
+    if (a == 0) PlaySound(kSoundDramaticHit);
 }
 
 void TendonSequence(int slot) {
     Randomize();
-    while (SequenceFrame < kTendonFrames) {
-        TendonFrame();
-        if (SequenceFrame == 0) PlaySound(kSoundDramaticHit);
-        SequenceFrame += 1;
-        DoEvents();
-        WaitFrames(1);
-    }
+    RunFrames(kTendonFrames, &TendonFrame, 1);
     VelX[slot] = 0;
     SuperFrame[slot] = 30;
     SequenceFrame = 0;
