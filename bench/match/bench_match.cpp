@@ -1,5 +1,6 @@
-// Match frame cost: a busy frame composed by the renderer, and a whole headless versus round,
-// each beside a plain 640x480 frame copy as the reference.
+// Match frame cost: a busy frame composed by the renderer, one frame of each full-screen super
+// sequence, and a whole headless versus round, each beside a plain 640x480 frame copy as the
+// reference.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "lumablit.h"
 #include "match/DrawBattlefield.h"
 #include "match/Match.h"
+#include "match/SuperEffects.h"
 #include "pictures/Pictures.h"
 #include "platform/platform.h"
 #include "shell/Controls.h"
@@ -59,9 +61,8 @@ void BM_FrameCopyReference(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameCopyReference);
 
-// Four fighters, the hit zoom, the versus banner with a win tally, stage 0's foreground.
-void BM_BusyMatchFrame(benchmark::State& state) {
-    OpenGame("");
+// Four fighters of a stage 0 match spread over the battlefield.
+void FourFighters() {
     using namespace Main_Module;
     using namespace PlayerModule;
     PlayerCountIdx = 3;
@@ -76,6 +77,14 @@ void BM_BusyMatchFrame(benchmark::State& state) {
         Wins[i] = static_cast<uint8_t>(3 * i + 2);
         BlinkTimer[i] = 0;
     }
+}
+
+// Four fighters, the hit zoom, the versus banner with a win tally, stage 0's foreground.
+void BM_BusyMatchFrame(benchmark::State& state) {
+    OpenGame("");
+    using namespace Main_Module;
+    using namespace PlayerModule;
+    FourFighters();
     VersusBanner = True;
     VersusBannerFrame = 60;
     VersusBannerPos[0] = 82;
@@ -91,6 +100,32 @@ void BM_BusyMatchFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BusyMatchFrame)->Unit(benchmark::kMicrosecond);
+
+// One frame of a full-screen super sequence, drawn and presented, over the same four fighters:
+// the cut-in's full bolt and its widest burst, the seven-star frame with every piece, the
+// diver's closing picture and a shard frame.
+void BM_SequenceFrame(benchmark::State& state) {
+    struct Kind {
+        const char* name;
+        void (*frame)();
+        int16_t sequenceFrame;
+    };
+    static constexpr Kind kKinds[] = {
+        {"cut-in bolt", [] { Main_Module::HyperFrame(0); }, 9},
+        {"cut-in burst", [] { Main_Module::HyperFrame(0); }, 14},
+        {"seven-star", &Main_Module::SichiseiFrame, 25},
+        {"diver", &Main_Module::KamikazeFrame, 30},
+        {"shards", &Main_Module::TendonFrame, 5},
+    };
+    const Kind& kind = kKinds[state.range(0)];
+    OpenGame("");
+    FourFighters();
+    Main_Module::SequenceFrame = kind.sequenceFrame;
+    for (auto _ : state) kind.frame();
+    Main_Module::SequenceFrame = 0;
+    state.SetLabel(kind.name);
+}
+BENCHMARK(BM_SequenceFrame)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 // A whole round: intro, fighter 1 walks into the pit, the result banner. Frames per second
 // are reported as items per second.

@@ -67,41 +67,20 @@ void Coins() {
 }
 
 void Creature() {
-    int cellX = -1;
-    if (IsTrue(CreatureStruck)) {
-        if (CreatureStruckFrame == 1 || CreatureStruckFrame == 3)
-            ddFillRect(0, 0, 0, kScreenWidth, kScreenHeight, ddColor(0xFFFFFF));
-        if (CreatureStruckFrame > 90) cellX = 320;
-        else cellX = IsTrue(CreatureBlink) ? 256 : 192;
-    } else if (CreatureJump >= 18) {
-        cellX = 128;
-    } else if (CreatureJump >= 16) {
-        cellX = 64;
-    } else if (CreatureJump >= 1) {
-        cellX = 0;
+    if (!IsTrue(CreatureStruck)) {
+        DrawCreatureLeap();
+        return;
     }
-    if (cellX >= 0) BlitKeyed(SurfTukkomi2, 0, cellX, 0, 64, 64, CreatureX, CreatureY);
+    if (CreatureStruckFrame == 1 || CreatureStruckFrame == 3)
+        ddFillRect(0, 0, 0, kScreenWidth, kScreenHeight, ddColor(0xFFFFFF));
+    const int cellX = CreatureStruckFrame > 90 ? 320 : IsTrue(CreatureBlink) ? 256 : 192;
+    BlitKeyed(SurfTukkomi2, 0, cellX, 0, 64, 64, CreatureX, CreatureY);
 }
 
 void FighterCopy(int32_t sheet, double cx, double cy, double x, double y) {
     BlitKeyed(sheet, 0, cx, cy, 32, 64, x, y);
     if (x < 0) BlitKeyed(sheet, 0, cx, cy, 32, 64, x + kScreenWidth, y);
     if (x + 32 > kScreenWidth) BlitKeyed(sheet, 0, cx, cy, 32, 64, x - kScreenWidth, y);
-}
-
-void Fighters() {
-    for (int i = 0; i <= PlayerCountIdx && i < kSlots; ++i) {
-        if (!IsTrue(Out[i])) {
-            const bool special = i == 1 && IsTrue(SpecialRound);
-            const int32_t sheet = special ? SurfTukkomiSheet : SurfCharSheet;
-            const double cy = special ? CellY[i] : CellY[i] + BlinkOffset[i];
-            FighterCopy(sheet, CellX[i], cy, PosX[i], PosY[i]);
-            if (Character[i] == 5 && IsTrue(SuperArmed[i]))
-                for (int k = 3; k >= 0; --k)
-                    BlitKeyed(sheet, 0, CellX[i], cy, 32, 64, TrailX[i][k], TrailY[i][k]);
-        }
-        DrawFighterEffects(i);
-    }
 }
 
 void ForegroundPieces() {
@@ -142,7 +121,7 @@ void ComposeFrame() {
     ThrownObject();
     Coins();
     Creature();
-    Fighters();
+    DrawFighters();
     DrawIntroMessages();
     DrawResultBanners();
     ForegroundPieces();
@@ -168,6 +147,32 @@ const int* SceneryRows(int stage) {
 }
 
 }  // namespace
+
+void DrawCreatureLeap() {
+    const int cellX = CreatureJump >= 18   ? 128
+                      : CreatureJump >= 16 ? 64
+                      : CreatureJump >= 1  ? 0
+                                           : -1;
+    if (cellX >= 0) BlitKeyed(SurfTukkomi2, 0, cellX, 0, 64, 64, CreatureX, CreatureY);
+}
+
+void DrawFighterBody(int i) {
+    if (IsTrue(Out[i])) return;
+    const bool special = i == 1 && IsTrue(SpecialRound);
+    const int32_t sheet = special ? SurfTukkomiSheet : SurfCharSheet;
+    const double cy = special ? CellY[i] : CellY[i] + BlinkOffset[i];
+    FighterCopy(sheet, CellX[i], cy, PosX[i], PosY[i]);
+    if (Character[i] == 5 && IsTrue(SuperArmed[i]))
+        for (int k = 3; k >= 0; --k)
+            BlitKeyed(sheet, 0, CellX[i], cy, 32, 64, TrailX[i][k], TrailY[i][k]);
+}
+
+void DrawFighters() {
+    for (int i = 0; i <= PlayerCountIdx && i < kSlots; ++i) {
+        DrawFighterBody(i);
+        DrawFighterEffects(i);
+    }
+}
 
 void FlashFrame(int32_t rgb) {
     ddFillRect(0, 0, 0, kScreenWidth, kScreenHeight, ddColor(rgb));

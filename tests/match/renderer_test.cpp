@@ -2,6 +2,7 @@
 #include "GameHarness.h"
 #include "common/MatchState.h"
 #include "common/MenuState.h"
+#include "common/Rounding.h"
 #include "fighters/FighterRecord.h"
 #include "lumablit.h"
 #include "match/DrawBattlefield.h"
@@ -198,4 +199,79 @@ TEST_F(Renderer, SceneryDriftsByTheClocksLastSecondDigitAndReentersAtTheRight) {
     StageNumber = 5;  // twinkles only
     DrawScenery();
     EXPECT_FLOAT_EQ(SceneryX[0], 348.7f);
+}
+
+TEST_F(Renderer, SuperBackdropsCoverTheStageTheAlternateOneLast) {
+    Main2::SurfTENDON = Solid(640, 480, 4);
+    Main2::SurfTENDON3 = Solid(640, 480, 6);
+    struct Case {
+        bool inProgress, alt;
+        int shown;
+    };
+    for (const Case c :
+         {Case{false, false, 1}, Case{true, false, 4}, Case{false, true, 6}, Case{true, true, 6}}) {
+        SCOPED_TRACE(::testing::Message() << c.inProgress << " " << c.alt);
+        SuperInProgress = ToFlag(c.inProgress);
+        SuperBackdropAlt = ToFlag(c.alt);
+        DrawBattlefield();
+        EXPECT_EQ(BackPixels()[300 * 640 + 300], c.shown);
+    }
+}
+
+TEST_F(Renderer, AfterImagesOnlyForCharacter5WithItsSuperArmed) {
+    Out[0] = False;
+    PosX[0] = 100;
+    PosY[0] = 100;
+    for (int k = 0; k < 4; ++k) {
+        TrailX[0][k] = static_cast<int16_t>(200 + 50 * k);
+        TrailY[0][k] = 300;
+    }
+    struct Case {
+        int character;
+        bool armed;
+    };
+    for (const Case c : {Case{5, true}, Case{5, false}, Case{4, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.character << " " << c.armed);
+        Character[0] = static_cast<uint8_t>(c.character);
+        SuperArmed[0] = ToFlag(c.armed);
+        DrawBattlefield();
+        const auto px = BackPixels();
+        const bool trail = c.character == 5 && c.armed;
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(px[330 * 640 + 210 + 50 * k], trail ? 9 : 1) << k;
+        EXPECT_EQ(px[130 * 640 + 110], 9);
+    }
+}
+
+// The thrown object is drawn where it is, then moves 20 left and 5 towards fighter 0's row,
+// wrapping at the screen's edges.
+TEST_F(Renderer, ThrownObjectDrawnThenMovedTowardsFighter0) {
+    Main2::SurfTukkomiSheet = Solid(640, 512, 8);
+    struct Case {
+        double x, y;
+        int fighterY;
+        double xAfter, yAfter;
+    };
+    const Case cases[] = {
+        {300, 100, 200, 280, 105}, {300, 198, 200, 280, 198},  // the step past the row taken back
+        {300, 300, 200, 280, 295}, {300, 200, 200, 280, 200}, {10, 100, 200, 640, 105},
+        {665, 100, 200, 0, 105},   {300, 2, -50, 280, 480},   {300, 478, 600, 280, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y << " towards " << c.fighterY);
+        SuperObjectOn = True;
+        SuperObjectX = c.x;
+        SuperObjectY = c.y;
+        PosY[0] = static_cast<int16_t>(c.fighterY);
+        DrawBattlefield();
+        EXPECT_EQ(SuperObjectX, c.xAfter);
+        EXPECT_EQ(SuperObjectY, c.yAfter);
+        if (c.x + 10 < 640 && c.y + 30 < 480) {
+            EXPECT_EQ(BackPixels()[(RoundHalfEven(c.y) + 30) * 640 + RoundHalfEven(c.x) + 10], 8)
+                << "drawn at its place before the move";
+        }
+    }
+    SuperObjectOn = False;
+    SuperObjectX = 300;
+    DrawBattlefield();
+    EXPECT_EQ(SuperObjectX, 300) << "an object that is off neither shows nor moves";
 }
