@@ -1,4 +1,5 @@
 // The super moves: each character's script frame by frame, its requirements and hit tests.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "fighters/Fighters.h"
 #include "fighters/ScreenEffects.h"
 #include "fighters/SuperMoves.h"
+#include "shell/Modules.h"
 
 using namespace PlayerModule;
 using namespace Main_Module;
@@ -323,6 +325,332 @@ TEST_F(SpecialMoves, Character15LeavesEveryOtherLivingFighterOneBalloonInOneFram
         EXPECT_EQ(VelX[k], 0);
     }
     EXPECT_EQ(Balloons[2], 0);  // already falling out
+}
+
+TEST_F(Supers, FailedRequirementEndsTheSuperBeforeTheCutIn) {
+    struct Case {
+        int character;
+        Start start;
+        bool keys;  // triggered by up + flap, else armed as by the mouse's right button
+    };
+    const Case cases[] = {
+        {0, {.y = 200, .onGround = false}, true},   // in the air
+        {9, {.y = 200, .onGround = false}, false},  // two balloons
+        {8, {}, false},                             // on the ground
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "character " << c.character);
+        Main2::ResetAllModules();
+        InstallStandIns();
+        game_test::TwoFighters();
+        Arm(c.character, c.start);
+        if (c.keys) {
+            SuperArmed[0] = False;
+            InUp[0] = InFlap[0] = True;
+        }
+        UpdateFighters();
+        EXPECT_EQ(SuperArmed[0], False);
+        EXPECT_EQ(SuperRunning[0], False);
+        EXPECT_TRUE(ScreenEffectsSeen().empty());
+        EXPECT_FLOAT_EQ(Gauge[0], kGaugeFull);
+    }
+}
+
+TEST_F(Supers, Character8EndsWhenItLands) {
+    Arm(8, {.y = 300, .onGround = false});
+    Expect({{3, 200, 386, 0, 0, 1024, 64}}, 3);  // lands in frame 3's move
+}
+
+TEST_F(Supers, KeysTriggerTheSuper) {
+    Arm(6, {.y = 200, .onGround = false});
+    SuperArmed[0] = False;
+    InUp[0] = InFlap[0] = True;
+    UpdateFighters();
+    EXPECT_EQ(ScreenEffectsSeen(), std::vector<std::string>{"hyper 0"});
+    EXPECT_EQ(SuperFrame[0], 1);
+}
+
+TEST_F(Supers, EdgeCrossingAndKeepingOnScreen) {
+    struct Case {
+        int character;
+        bool right;
+        double x;
+        int frame;  // of the first cell
+        double expectX;
+        int beamX = -1;  // -1: not checked
+    };
+    const Case cases[] = {
+        {2, true, 620, 1, -20},       {2, false, -10, 1, 630},     {3, true, 620, 0, -20, 60},
+        {3, false, -10, 0, 630, 550}, {3, true, 600, 0, 600, 680}, {10, true, 615, 0, -25},
+        {0, true, 20, 0, 0},          {0, true, 620, 0, 608},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "character " << c.character << " at " << c.x);
+        Main2::ResetAllModules();
+        InstallStandIns();
+        game_test::TwoFighters();
+        Arm(c.character, {.x = c.x});
+        FacingRight[0] = ToFlag(c.right);
+        for (int f = 0; f <= c.frame; ++f) UpdateFighters();
+        EXPECT_EQ(PosX[0], c.expectX);
+        if (c.beamX >= 0) EXPECT_EQ(BeamX[0], c.beamX);
+    }
+}
+
+// Attacker 0 at frame `frame` of its super against fighter 1, through the contact pass.
+struct HitCase {
+    int character, frame;
+    double ax;
+    int ay;
+    double bx;
+    int by;
+    bool right;
+    bool hit;
+    int beamX = 0;
+    uint8_t afterHit = 0;
+};
+
+TEST_F(Supers, HitTestsByCharacter) {
+    const HitCase cases[] = {
+        {0, 4, 200, 300, 264, 300, true, true},
+        {0, 4, 200, 300, 265, 300, true, false},
+        {0, 4, 200, 300, 136, 299, true, true},
+        {0, 4, 200, 300, 135, 300, true, false},
+        {0, 4, 200, 300, 200, 301, true, false},  // below the attacker
+        {0, 3, 200, 300, 230, 300, true, false},
+        {1, 5, 200, 300, 232, 300, true, true},
+        {1, 5, 200, 300, 233, 300, true, false},
+        {1, 5, 200, 300, 200, 360, true, true},
+        {1, 5, 200, 300, 200, 361, true, false},
+        {4, 10, 200, 300, 168, 300, false, true},
+        {6, 3, 200, 300, 200, 360, true, true},
+        {2, 8, 200, 300, 500, 396, true, true},  // across the screen
+        {2, 8, 200, 300, 500, 397, true, false},
+        {2, 8, 200, 300, 150, 300, true, false},  // behind
+        {2, 8, 200, 300, 150, 300, false, true},
+        {2, 7, 200, 300, 500, 300, true, false},
+        {3, 1, 100, 300, 432, 300, true, true, 400},
+        {3, 1, 100, 300, 433, 300, true, false, 400},
+        {3, 1, 100, 300, 420, 301, true, false, 400},
+        {3, 50, 100, 300, 368, 300, true, true, 400},
+        {3, 51, 100, 300, 400, 300, true, false, 400},
+        {7, 24, 200, 300, 500, 364, true, true},
+        {7, 24, 200, 300, 500, 365, true, false},
+        {7, 24, 200, 300, 150, 300, true, false},
+        {7, 24, 200, 300, 150, 300, false, true},
+        {7, 23, 200, 300, 500, 300, true, false},
+        {9, 5, 100, 300, 500, 360, true, true},  // any distance across
+        {9, 5, 100, 300, 500, 361, true, false},
+        {9, 5, 100, 300, 500, 172, true, true},
+        {9, 5, 100, 300, 500, 171, true, false},
+        {9, 5, 100, 300, 500, 300, true, false, 0, 1},
+        {10, 20, 100, 300, 200, 230, true, true},  // on the rising line
+        {10, 19, 100, 300, 200, 230, true, false},
+        {10, 20, 100, 300, 0, 300, true, false},
+        {10, 20, 100, 300, 0, 300, false, true},
+        {11, 3, 200, 300, 232, 236, true, true},
+        {11, 3, 200, 300, 232, 235, true, false},
+        {12, 0, 200, 300, 200, 236, true, true},
+        {5, 3, 200, 300, 200, 340, true, true},  // through the stomp
+        {8, 3, 200, 300, 200, 340, true, true},
+        {13, 3, 200, 300, 232, 300, true, false},
+    };
+    for (const HitCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "character " << c.character << " frame " << c.frame
+                                        << " victim at " << c.bx << "," << c.by);
+        Main2::ResetAllModules();
+        InstallStandIns();
+        game_test::TwoFighters();
+        StageNumber = 2;
+        Character[0] = static_cast<uint8_t>(c.character);
+        SuperArmed[0] = SuperRunning[0] = True;
+        SuperFrame[0] = static_cast<int16_t>(c.frame);
+        FacingRight[0] = SuperFacing[0] = ToFlag(c.right);
+        BeamX[0] = static_cast<int16_t>(c.beamX);
+        AfterHitTimer[0] = c.afterHit;
+        Place(0, c.ax, c.ay);
+        Place(1, c.bx, c.by);
+        ResolveContacts(0);
+        EXPECT_EQ(Balloons[1], c.hit ? 0 : 2);
+    }
+}
+
+TEST_F(Supers, ABlinkingVictimSkipsTheRestOfThePair) {
+    StageNumber = 2;
+    SuperArmed[0] = True;
+    BlinkTimer[1] = 3;
+    Character[0] = 1;
+    EXPECT_TRUE(SuperHitTests(0, 1));
+    Character[0] = 5;  // no test of its own: the stomp goes on
+    EXPECT_FALSE(SuperHitTests(0, 1));
+}
+
+TEST_F(Supers, CreatureTests) {
+    struct Case {
+        int character, frame;
+        bool right;
+        double cx;
+        int cy;
+        uint8_t stage;
+        bool struck;
+        std::vector<std::string> effects{};
+    };
+    const Case cases[] = {
+        {8, 3, true, 190, 330, 2, true, {"kamikaze"}},
+        {8, 3, true, 190, 323, 2, false},
+        {8, 3, true, 190, 330, kStageDayGround, false},
+        {8, 3, true, 190, 330, kStageNightSky, false},
+        {6, 3, true, 200, 300, 2, true, {"sichisei 0"}},
+        {6, 3, true, 265, 300, 2, false},
+        {2, 8, true, 400, 250, 2, true},
+        {2, 8, false, 400, 250, 2, false},
+        {2, 7, true, 400, 250, 2, false},
+        {7, 24, true, 400, 300, 2, true},
+        {7, 24, true, 400, 355, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "character " << c.character << " creature at " << c.cx
+                                        << "," << c.cy << " stage " << int(c.stage));
+        Main2::ResetAllModules();
+        InstallStandIns();
+        game_test::TwoFighters();
+        StageNumber = c.stage;
+        Character[0] = static_cast<uint8_t>(c.character);
+        SuperArmed[0] = SuperRunning[0] = True;
+        SuperFrame[0] = static_cast<int16_t>(c.frame);
+        FacingRight[0] = SuperFacing[0] = ToFlag(c.right);
+        Place(0, 200, 300, 0, 30);
+        Place(1, 500, 0);
+        CPU_MODE::CreatureX = c.cx;
+        CPU_MODE::CreatureY = static_cast<int16_t>(c.cy);
+        SuperHitTests(0, 1);
+        EXPECT_EQ(CPU_MODE::CreatureStruck, ToFlag(c.struck));
+        EXPECT_EQ(ScreenEffectsSeen(), c.effects);
+        if (c.character == 8) {  // the diver's super ends on the creature
+            EXPECT_EQ(SuperArmed[0], ToFlag(!c.struck));
+            EXPECT_FLOAT_EQ(VelY[0], c.struck ? -2 : 30);
+        }
+        // Struck once: no second hit.
+        ScreenEffectsSeen().clear();
+        SuperArmed[0] = True;
+        SuperHitTests(0, 1);
+        EXPECT_TRUE(ScreenEffectsSeen().empty());
+    }
+}
+
+TEST_F(Supers, AHitOnTheSuperUserCancelsItWithCooldown20) {
+    StageNumber = 2;
+    Character[0] = 6;
+    SuperArmed[0] = SuperRunning[0] = True;
+    SuperFrame[0] = 3;
+    Place(0, 200, 300);
+    Place(1, 200, 240, 0, 3);  // comes down on fighter 0's balloons
+    ResolveContacts(0);
+    EXPECT_EQ(Balloons[0], 1);
+    EXPECT_EQ(SuperArmed[0], False);
+    EXPECT_EQ(SuperRunning[0], False);
+    EXPECT_EQ(SuperFrame[0], 0);
+    EXPECT_EQ(SuperCooldown[0], 20);
+    // A new trigger during the cooldown is undone in the same frame.
+    Place(1, 500, 0);
+    Gauge[0] = kGaugeFull;
+    InUp[0] = InFlap[0] = True;
+    UpdateFighters();
+    EXPECT_EQ(SuperArmed[0], False);
+    EXPECT_EQ(SuperCooldown[0], 19);
+    EXPECT_TRUE(ScreenEffectsSeen().empty());
+}
+
+// Runs updates and returns the sounds of update `u` for u in 0..last.
+std::vector<SoundList> SoundsPerUpdate(int last, void (*before)(int u) = nullptr) {
+    std::vector<SoundList> out;
+    for (int u = 0; u <= last; ++u) {
+        if (before) before(u);
+        const size_t n = Sounds().size();
+        UpdateFighters();
+        out.emplace_back(Sounds().begin() + static_cast<long>(n), Sounds().end());
+    }
+    return out;
+}
+
+SoundList Prefix(const SoundList& l, size_t n) {
+    return SoundList(l.begin(), l.begin() + static_cast<long>(std::min(n, l.size())));
+}
+
+const SoundList kFinishStart = {{'s', kMusicCourse}, {'s', kMusicBattle}, {'p', kSoundGaugeFull}};
+const SoundList kMusicAgain = {{'l', kMusicBattle}};
+
+TEST_F(Supers, Character4HitAtFrame10JumpsToTheFinishAndEndsAt90) {
+    Arm(4);
+    PlayerCountIdx = 1;
+    Place(1, 287, 386);  // reached by the dash at frame 10
+    OnGround[1] = True;
+    std::vector<Flag> inProgress, armed;
+    std::vector<SoundList> sounds;
+    for (int u = 0; u <= 70; ++u) {
+        const size_t n = Sounds().size();
+        UpdateFighters();
+        sounds.emplace_back(Sounds().begin() + static_cast<long>(n), Sounds().end());
+        inProgress.push_back(SuperInProgress);
+        armed.push_back(SuperArmed[0]);
+        if (u == 10) EXPECT_EQ(SuperFrame[0], 31);
+        if (u >= 10 && u < 70) {
+            EXPECT_EQ(VelX[0], 0) << u;
+            EXPECT_EQ(BlinkTimer[0], 10) << u;
+        }
+    }
+    EXPECT_EQ(ScreenEffectsSeen(),
+              (std::vector<std::string>{"hyper 0", "flash 0000FF", "tendon 0"}));
+    EXPECT_EQ(Balloons[1], 0);
+    EXPECT_EQ(inProgress[9], False);
+    EXPECT_EQ(inProgress[10], True);
+    EXPECT_EQ(inProgress[69], True);
+    EXPECT_EQ(inProgress[70], False);
+    EXPECT_EQ(armed[69], True);
+    EXPECT_EQ(armed[70], False);
+    EXPECT_EQ(BlinkTimer[0], 0);
+    EXPECT_EQ(CellX[0], 640);
+    EXPECT_EQ(CellY[0], 384);
+    EXPECT_EQ(Prefix(sounds[10], 3), kFinishStart);                     // frame 30
+    EXPECT_EQ(Prefix(sounds[20], 1), (SoundList{{'p', kSoundSlash}}));  // frame 40
+    EXPECT_EQ(Prefix(sounds[55], 1), kMusicAgain);                      // frame 75
+    EXPECT_EQ(Prefix(sounds[70], 1), kMusicAgain);                      // frame 90
+}
+
+TEST_F(Supers, Character9JumpsNextToItsVictimAndFinishes) {
+    Arm(9, {.x = 100, .y = 300, .onGround = false, .stage = 2, .balloons = 1});
+    PlayerCountIdx = 1;
+    Place(1, 500, 600);  // out of reach for the first frame
+    const auto sounds = SoundsPerUpdate(61, [](int u) {
+        if (u == 1) Place(1, 500, 330);
+        if (u == 1) EXPECT_EQ(SuperBackdropAlt, False);
+        if (u >= 2 && u <= 61) EXPECT_EQ(SuperBackdropAlt, True) << u;
+        if (u == 2) {
+            EXPECT_EQ(PosX[0], 535);
+            EXPECT_EQ(PosY[0], 320);
+            EXPECT_EQ(AfterHitTimer[0], 3);
+        }
+        if (u == 5) EXPECT_EQ(AfterHitTimer[0], 0);
+        if (u >= 2) EXPECT_EQ(BlinkTimer[0], 5) << u;
+    });
+    EXPECT_EQ(ScreenEffectsSeen(),
+              (std::vector<std::string>{"hyper 0", "flash 0000FF", "tendon 0"}));
+    EXPECT_EQ(Prefix(sounds[1], 3), kFinishStart);
+    EXPECT_EQ(Prefix(sounds[61], 1), kMusicAgain);
+    EXPECT_EQ(SuperArmed[0], False);
+    EXPECT_EQ(SuperBackdropAlt, False);
+    EXPECT_EQ(BlinkTimer[0], 0);
+}
+
+TEST_F(Supers, AFighterThatIsOutIsNeitherStompedNorBouncedOff) {
+    StageNumber = 2;
+    Out[1] = True;
+    Place(0, 100, 200, 2, 3);
+    Place(1, 110, 250);
+    ResolveContacts(0);
+    EXPECT_EQ(Balloons[1], 2);
+    EXPECT_FLOAT_EQ(Gauge[0], 0);
+    EXPECT_FLOAT_EQ(VelY[0], 3);
 }
 
 }  // namespace
