@@ -61,12 +61,18 @@ void InstallStandIns() {
     };
 }
 
+// Every module back to its start values, the stand-ins in, two fighters placed.
+void FreshFighters() {
+    Main2::ResetAllModules();
+    InstallStandIns();
+    game_test::TwoFighters();
+}
+
 class Supers : public game_test::GameHarness {
 protected:
     void SetUp() override {
         GameHarness::SetUp();
-        InstallStandIns();
-        game_test::TwoFighters();
+        FreshFighters();
     }
 
     // Arms the super of `character` as the mouse's right button does, from a known state.
@@ -340,9 +346,7 @@ TEST_F(Supers, FailedRequirementEndsTheSuperBeforeTheCutIn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "character " << c.character);
-        Main2::ResetAllModules();
-        InstallStandIns();
-        game_test::TwoFighters();
+        FreshFighters();
         Arm(c.character, c.start);
         if (c.keys) {
             SuperArmed[0] = False;
@@ -386,9 +390,7 @@ TEST_F(Supers, EdgeCrossingAndKeepingOnScreen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "character " << c.character << " at " << c.x);
-        Main2::ResetAllModules();
-        InstallStandIns();
-        game_test::TwoFighters();
+        FreshFighters();
         Arm(c.character, {.x = c.x});
         FacingRight[0] = ToFlag(c.right);
         for (int f = 0; f <= c.frame; ++f) UpdateFighters();
@@ -458,9 +460,7 @@ TEST_F(Supers, HitTestsByCharacter) {
     for (const HitCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "character " << c.character << " frame " << c.frame
                                         << " victim at " << c.bx << "," << c.by);
-        Main2::ResetAllModules();
-        InstallStandIns();
-        game_test::TwoFighters();
+        FreshFighters();
         StageNumber = 2;
         Character[0] = static_cast<uint8_t>(c.character);
         SuperArmed[0] = SuperRunning[0] = True;
@@ -511,9 +511,7 @@ TEST_F(Supers, CreatureTests) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "character " << c.character << " creature at " << c.cx
                                         << "," << c.cy << " stage " << int(c.stage));
-        Main2::ResetAllModules();
-        InstallStandIns();
-        game_test::TwoFighters();
+        FreshFighters();
         StageNumber = c.stage;
         Character[0] = static_cast<uint8_t>(c.character);
         SuperArmed[0] = SuperRunning[0] = True;
