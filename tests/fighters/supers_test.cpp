@@ -651,4 +651,19 @@ TEST_F(Supers, AFighterThatIsOutIsNeitherStompedNorBouncedOff) {
     EXPECT_FLOAT_EQ(VelY[0], 3);
 }
 
+TEST_F(Supers, Character3HoldsTheFrameWhenItsBeamReachesTheLeftEdge) {
+    Arm(3, {.x = 300});
+    FacingRight[0] = False;
+    std::vector<uint32_t> took;
+    for (int f = 0; f <= 4; ++f) {
+        const uint32_t t = GetTickCount();
+        UpdateFighters();
+        took.push_back(GetTickCount() - t);
+    }
+    EXPECT_EQ(BeamX[0], 300 - 80 * 5);
+    EXPECT_LT(took[2], 60u);  // beam at 60
+    EXPECT_GE(took[3], 60u);  // beam at -20
+    EXPECT_LT(took[4], 60u);
+}
+
 }  // namespace
