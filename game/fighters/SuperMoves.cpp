@@ -6,6 +6,7 @@
 #include "common/KeyState.h"
 #include "common/MatchState.h"
 #include "common/MenuState.h"
+#include "common/Screen.h"
 #include "common/SettingsState.h"
 #include "common/SoundBank.h"
 #include "common/Stages.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr int kMirrorRow = 128;         // mirrored copy on the character sheet
 constexpr int kSpecialMirrorRow = 256;  // and on the special opponent's sheet
 constexpr double kRightEdge = 608;      // a cell's left edge with the cell still whole on screen
-constexpr int kScreenWidth = 640;
 constexpr int kBeamHoldMs = 60;
 constexpr int kKeyboardFighters = 2;
 
@@ -171,12 +171,12 @@ bool Rampage(int s, int f) {  // 5
     if (PosY[s] + VelY[s] < -20) {
         DiveUp[s] = False;
         VelY[s] = 30;
-    } else if (PosY[s] + VelY[s] > 480) {
+    } else if (PosY[s] + VelY[s] > kScreenHeight) {
         DiveUp[s] = True;
         VelY[s] = -30;
     }
     if (PosX[s] + VelX[s] < -16) FacingRight[s] = True;
-    else if (PosX[s] + VelX[s] > 656) FacingRight[s] = False;
+    else if (PosX[s] + VelX[s] > kScreenWidth + 16) FacingRight[s] = False;
     VelX[s] = 50 * Sign(FacingRight[s]);
     for (int k = 3; k > 0; --k) {
         TrailX[s][k] = TrailX[s][k - 1];

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "common/ControlsState.h"
 #include "common/CpuState.h"
 #include "common/MatchState.h"
 #include "common/SoundSlots.h"
@@ -13,6 +14,7 @@
 #include "fighters/Fighters.h"
 #include "fighters/ScreenEffects.h"
 #include "fighters/SuperMoves.h"
+#include "shell/Controls.h"
 #include "shell/Modules.h"
 
 using namespace PlayerModule;
@@ -61,9 +63,11 @@ void InstallStandIns() {
     };
 }
 
-// Every module back to its start values, the stand-ins in, two fighters placed.
+// Every module back to its start values, the first key layout and the stand-ins in, two
+// fighters placed.
 void FreshFighters() {
     Main2::ResetAllModules();
+    SetKeyLayout();
     InstallStandIns();
     game_test::TwoFighters();
 }
@@ -664,6 +668,29 @@ TEST_F(Supers, Character3HoldsTheFrameWhenItsBeamReachesTheLeftEdge) {
     EXPECT_LT(took[2], 60u);  // beam at 60
     EXPECT_GE(took[3], 60u);  // beam at -20
     EXPECT_LT(took[4], 60u);
+}
+
+TEST_F(Supers, Character5SteersUpAndDownByItsKeys) {
+    Arm(5, {.y = 200, .onGround = false});
+    const auto key = [](const char* op, int vk) {
+        game_test::Command(game_test::KeyCommand(op, vk));
+    };
+    struct Step {
+        const char* op;
+        int vk;
+        Flag up;
+    };
+    const Step steps[] = {
+        {"keydown", KeyUp[0], True},
+        {"keyup", KeyUp[0], True},  // keeps its way without a key
+        {"keydown", KeyDown[0], False},
+        {"keydown", KeyUp[0], True},  // both: up
+    };
+    for (const Step& st : steps) {
+        key(st.op, st.vk);
+        UpdateFighters();
+        EXPECT_EQ(DiveUp[0], st.up) << st.op << " " << st.vk;
+    }
 }
 
 }  // namespace
