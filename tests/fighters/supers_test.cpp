@@ -693,4 +693,32 @@ TEST_F(Supers, Character5SteersUpAndDownByItsKeys) {
     }
 }
 
+TEST_F(Supers, FlickeringCellsFollowTheToggle) {
+    struct Case {
+        int character, frame, slot;
+        bool right, toggle;
+        double cellX;
+        int cellY;
+    };
+    const Case cases[] = {
+        {2, 8, 0, true, false, 1088, 192}, {2, 8, 0, true, true, 1024, 384},
+        {2, 9, 1, false, true, 1056, 256}, {7, 24, 0, true, true, 800, 448},
+        {7, 30, 1, false, true, 864, 320}, {7, 30, 1, false, false, 928, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "character " << c.character << " frame " << c.frame << " slot " << c.slot);
+        FreshFighters();
+        Character[c.slot] = static_cast<uint8_t>(c.character);
+        SuperArmed[c.slot] = SuperRunning[c.slot] = True;
+        SuperFrame[c.slot] = static_cast<int16_t>(c.frame);
+        FacingRight[c.slot] = SuperFacing[c.slot] = ToFlag(c.right);
+        FlickerToggle[c.slot] = ToFlag(c.toggle);
+        OnGround[c.slot] = True;
+        RunSuperMove(c.slot);
+        EXPECT_EQ(CellX[c.slot], c.cellX);
+        EXPECT_EQ(CellY[c.slot], c.cellY);
+    }
+}
+
 }  // namespace
