@@ -96,6 +96,7 @@ void ResolveContacts(int slot) {
     const int idx = PlayerCountIdx < 4 ? PlayerCountIdx : 3;
     for (int n = 0; n < kOrderedCount[idx]; ++n) {
         const int a = kOrdered[n].a, b = kOrdered[n].b;
+        if (IsTrue(Out[a]) || IsTrue(Out[b])) continue;  // out of the match, left unseen
         if (IsTrue(SuperObjectOn) && BlinkTimer[b] == 0 && ObjectTouchesFighter0()) ApplyHit(4, 0);
         bool skip = false;
         if (IsTrue(SuperArmed[a])) skip = SuperHitTests(a, b);
@@ -188,7 +189,8 @@ void ApplyHit(int attacker, int victim) {
     const int ch = Character[attacker];
     if (ch == 2 || ch == 3 || ch == 7) VelX[victim] = IsTrue(SuperFacing[attacker]) ? 20 : -20;
 
-    if (!armed) {
+    // Character 8's hit has ended its super by now: the diver rebounds like a stomper.
+    if (!IsTrue(SuperArmed[attacker])) {
         const float vy = VelY[attacker];
         const double vx = VelX[attacker];
         VelY[attacker] = -vy;

@@ -1,11 +1,415 @@
-// Until the super moves are written, an armed super ends on its first frame and hits nobody.
+// The super moves: one script per character, run a frame at a time, and their hit tests.
 #include "fighters/SuperMoves.h"
 
+#include "common/ControlsState.h"
+#include "common/CpuState.h"
+#include "common/KeyState.h"
+#include "common/MatchState.h"
+#include "common/MenuState.h"
+#include "common/Screen.h"
+#include "common/SettingsState.h"
+#include "common/SoundBank.h"
+#include "common/Stages.h"
+#include "common/SuperModule.h"
 #include "fighters/FighterRecord.h"
+#include "fighters/Fighters.h"
+#include "fighters/ScreenEffects.h"
 
 namespace PlayerModule {
 
-void RunSuperMove(int slot) { EndSuper(slot); }
+using namespace Main_Module;
+
+namespace {
+
+constexpr int kMirrorRow = 128;         // mirrored copy on the character sheet
+constexpr int kSpecialMirrorRow = 256;  // and on the special opponent's sheet
+constexpr double kRightEdge = 608;      // a cell's left edge with the cell still whole on screen
+constexpr int kBeamHoldMs = 60;
+constexpr int kKeyboardFighters = 2;
+
+bool Within(double v, double lo, double hi) { return v >= lo && v <= hi; }
+// Spans a0..a1 and b0..b1 overlap (bounds inclusive).
+bool Meet(double a0, double a1, double b0, double b1) { return a0 <= b1 && b0 <= a1; }
+bool InFront(double x, int a, Flag facing) { return IsTrue(facing) ? x >= PosX[a] : x <= PosX[a]; }
+double Sign(Flag right) { return IsTrue(right) ? 1 : -1; }
+
+void ShowCell(int s, double x, int y, Flag mirror, int mirrorRow = kMirrorRow) {
+    CellX[s] = x;
+    CellY[s] = static_cast<int16_t>(IsTrue(mirror) ? y + mirrorRow : y);
+}
+void Stop(int s) {
+    VelX[s] = 0;
+    VelY[s] = 0;
+}
+void RestartBattleMusic() {
+    if (IsTrue(MusicOn)) PlaySoundLooping(IsTrue(CpuMode) ? kMusicCourse : kMusicBattle);
+}
+// The wide first cell of characters 2, 3 and 10 shows on the side it faces.
+void CrossEdge(int s) {
+    if (IsTrue(SuperFacing[s]) && PosX[s] >= kRightEdge) PosX[s] -= kScreenWidth;
+    else if (!IsTrue(SuperFacing[s]) && PosX[s] < 0) PosX[s] += kScreenWidth;
+}
+
+// Each script returns true when the super ended in this frame.
+using Script = bool (*)(int s, int f);
+
+bool Flurry(int s, int f) {  // 0
+    const double x = 256 + 96 * s;
+    if (f == 0) {
+        PlaySound(kSoundHighCharge);
+        BlinkTimer[s] = 50;
+        ShowCell(s, x, 256, False);
+    } else {
+        ShowCell(s, CellX[s] == x + 32 ? x + 64 : x + 32, 256, False);
+    }
+    if (PosX[s] < 32) PosX[s] = 0;
+    if (PosX[s] > kRightEdge) PosX[s] = kRightEdge;
+    if (f == 1) {
+        PlaySound(kSoundSuperCharge);
+        PlaySound(kSoundFlurry);
+    }
+    return f == 50;
+}
+
+bool Uppercut(int s, int f) {  // 1
+    const Flag right = SuperFacing[s];
+    if (f == 0) PlaySound(kSoundShortCharge);
+    if (f == 1) PlaySound(kSoundDash);
+    if (f == 2) {
+        VelX[s] = 30 * Sign(right);
+        VelY[s] = 0;
+        ShowCell(s, 256 + 32 * s, 320, right);
+    }
+    if (f == 3) BlinkTimer[s] = 17;
+    if (f >= 3) {
+        ShowCell(s, 768 + 32 * s, 256, right);
+        VelY[s] = -20;
+        VelX[s] = Sign(right);
+    }
+    if (f == 8) PlaySound(kSoundUppercut);
+    if (f == 20) {
+        VelY[s] = 3;
+        VelX[s] = 0;
+    }
+    return f == 20;
+}
+
+bool Pillars(int s, int f) {  // 2
+    const Flag right = SuperFacing[s];
+    if (f == 0) PlaySound(kSoundTeleport);
+    if (f == 1) {
+        CrossEdge(s);
+        ShowCell(s, 768 + 64 * s, 320, right);
+    }
+    if (f == 7) BlinkTimer[s] = 5;
+    if (f >= 8) {
+        if (IsTrue(FlickerToggle[s])) ShowCell(s, 1024 + 32 * s, 256, right);
+        else ShowCell(s, 1088 + 32 * s, 64, right);
+    }
+    if (f == 15) PlaySound(kSoundSuperCharge);
+    return f == 37;
+}
+
+bool Beam(int s, int f) {  // 3
+    const Flag right = SuperFacing[s];
+    if (f == 0) {
+        PlaySound(kSoundBeam);
+        CrossEdge(s);
+        BeamX[s] = static_cast<int16_t>(PosX[s] + 80 * Sign(right));
+        PlaySound(kSoundSuperCharge);
+        ShowCell(s, 384 + 64 * s, 320, right);
+    } else {
+        const int before = BeamX[s];
+        BeamX[s] = static_cast<int16_t>(BeamX[s] + 80 * Sign(right));
+        if (before > 0 && BeamX[s] <= 0) SUPER_MODULE::WaitMs(kBeamHoldMs);
+        ShowCell(s, 416 + 64 * s, 320, right);
+    }
+    if (f == 45) VelX[s] = 0;
+    return f == 45;
+}
+
+// The finish of characters 4 and 9 after their hit: `held` is raised for its frames.
+bool Finish(int s, int f, Flag& held, uint8_t blink) {
+    ShowCell(s, 640 + 32 * s, f >= 30 ? 256 : 320, SuperFacing[s]);
+    if (f < 30) return false;
+    if (f == 30) {
+        StopSound(kMusicCourse);
+        StopSound(kMusicBattle);
+        PlaySound(kSoundGaugeFull);
+    }
+    if (f == 40) PlaySound(kSoundSlash);
+    if (f == 75) RestartBattleMusic();
+    Stop(s);
+    held = True;
+    BlinkTimer[s] = blink;
+    if (f < 90) return false;
+    RestartBattleMusic();
+    BlinkTimer[s] = 0;
+    held = False;
+    return true;
+}
+
+bool Dash(int s, int f) {  // 4
+    if (Finish(s, f, SuperInProgress, 10)) return true;
+    return f == 17;
+}
+
+bool Rampage(int s, int f) {  // 5
+    if (s < kKeyboardFighters) {
+        if (KeyHeld(KeyDown[s])) DiveUp[s] = False;
+        if (KeyHeld(KeyUp[s])) DiveUp[s] = True;
+    }
+    if (f == 0) {
+        for (int k = 0; k < 4; ++k) {
+            TrailX[s][k] = static_cast<int16_t>(PosX[s]);
+            TrailY[s][k] = PosY[s];
+        }
+        PlaySound(kSoundRampage);
+        BlinkTimer[s] = 10;
+    }
+    VelY[s] = IsTrue(DiveUp[s]) ? -30 : 30;
+    if (PosY[s] + VelY[s] < -20) {
+        DiveUp[s] = False;
+        VelY[s] = 30;
+    } else if (PosY[s] + VelY[s] > kScreenHeight) {
+        DiveUp[s] = True;
+        VelY[s] = -30;
+    }
+    if (PosX[s] + VelX[s] < -16) FacingRight[s] = True;
+    else if (PosX[s] + VelX[s] > kScreenWidth + 16) FacingRight[s] = False;
+    VelX[s] = 50 * Sign(FacingRight[s]);
+    for (int k = 3; k > 0; --k) {
+        TrailX[s][k] = TrailX[s][k - 1];
+        TrailY[s][k] = TrailY[s][k - 1];
+    }
+    TrailX[s][0] = static_cast<int16_t>(PosX[s]);
+    TrailY[s][0] = PosY[s];
+    ShowCell(s, 896 + 32 * s, 256, FacingRight[s]);
+    if (f < 30) return false;
+    RestartBattleMusic();
+    VelY[s] = -5;
+    VelX[s] = 0;
+    return true;
+}
+
+bool JetDash(int s, int f) {  // 6
+    if (f == 0) {
+        PlaySound(kSoundJetDash);
+        BlinkTimer[s] = 5;
+    }
+    if (f == 1) VelX[s] = 30 * Sign(FacingRight[s]);
+    ShowCell(s, 256 + 32 * s, 320, FacingRight[s]);
+    return f == 9;
+}
+
+bool Bursts(int s, int f) {  // 7
+    const Flag right = FacingRight[s];
+    if (f == 5) ShowCell(s, 768 + 64 * s, 320, right);
+    if (f == 24) {
+        BlinkTimer[s] = 4;
+        PlaySound(kSoundSuperCharge);
+    }
+    if (f >= 24) {
+        VelX[s] = -20 * Sign(right);
+        if (IsTrue(FlickerToggle[s])) ShowCell(s, 800 + 64 * s, 320, right);
+        else ShowCell(s, 896 + 32 * s, 64, right);
+    }
+    return f == 52;
+}
+
+bool Dive(int s, int f) {  // 8
+    if (f == 0) {
+        for (int k = 0; k <= PlayerCountIdx && k < kSlots; ++k) VelX[k] /= 2;
+        PlaySound(kSoundSuperCharge);
+        BlinkTimer[s] = 19;
+        ShowCell(s, 1056, 64, False);
+        return false;
+    }
+    if (f == 1) PlaySound(kSoundDive);
+    ShowCell(s, 1024, 64, False);
+    VelY[s] = f == 20 ? 0 : 30;
+    VelX[s] = 0;
+    return f == 20;
+}
+
+bool Stand(int s, int f) {  // 9
+    const bool ended = Finish(s, f, SuperBackdropAlt, 5) || f == 2;
+    if (AfterHitTimer[s] != 0) AfterHitTimer[s] -= 1;
+    return ended;
+}
+
+bool Blast(int s, int f) {  // 10
+    if (f == 0) {
+        PlaySound(kSoundTeleport);
+        BlinkTimer[s] = 5;
+        CrossEdge(s);
+    }
+    if (f == 4) {
+        ScreenEffects.FlashFrame(0xFFFFFF);
+        PlaySound(kSoundFlashBang);
+    }
+    if (f == 5) PlaySound(kSoundSuperCharge);
+    if (f >= 5) ShowCell(s, 1056 + 64 * s, 320, SuperFacing[s]);
+    return f == 40;
+}
+
+void FaceSlot0(int s) { SuperFacing[s] = ToFlag(PosX[0] > PosX[1]); }
+
+bool Charge(int s, int f) {  // 11
+    if (f == 0) {
+        FaceSlot0(s);
+        BlinkTimer[s] = 20;
+        VelX[s] = 30 * Sign(SuperFacing[s]);
+        VelY[s] = 0;
+        ShowCell(s, 224, 0, SuperFacing[s], kSpecialMirrorRow);
+    }
+    return f == 15;
+}
+
+bool Leap(int s, int f) {  // 12
+    if (f == 0) {
+        FaceSlot0(s);
+        BlinkTimer[s] = 1;
+        VelX[s] = 5 * Sign(SuperFacing[s]);
+    }
+    if (f <= 1) VelY[s] = -40;
+    if (f == 2) VelY[s] = -30;
+    if (f == 16) {
+        VelY[s] = 3;
+        VelX[s] = 0;
+    }
+    if (f == 17) VelY[s] = 6;
+    const int column = f <= 1 ? 0 : f == 2 ? 32 : f == 16 ? 64 : f >= 17 ? 96 : -1;
+    if (column >= 0) ShowCell(s, column, 64, SuperFacing[s], kSpecialMirrorRow);
+    return f == 30;
+}
+
+bool Swoop(int s, int f) {  // 13
+    if (f == 0) BlinkTimer[s] = 20;
+    VelX[s] = PosX[0] < PosX[1] ? -15 : 15;
+    VelY[s] = f == 30 ? 0 : 15;
+    ShowCell(s, 0, 128, SuperFacing[s], kSpecialMirrorRow);
+    return f == 30;
+}
+
+bool Throw(int s, int f) {  // 14
+    Stop(s);
+    ShowCell(s, f <= 10 ? 128 : f >= 19 ? 288 : 160 + 32 * ((f - 11) / 2), 64, False);
+    if (f == 17) {
+        SuperObjectOn = True;
+        SuperObjectX = PosX[1];
+        SuperObjectY = PosY[1] + 2;
+    }
+    return f == 30;
+}
+
+bool Curse(int s, int) {  // 15
+    PlaySound(kSoundTimeStop);
+    for (int k = 0; k < kSlots; ++k) {
+        if (k == s) continue;
+        Stop(k);
+        if (IsTrue(Dying[k])) continue;
+        Balloons[k] = 1;
+        BlinkTimer[k] = 0;
+    }
+    BlinkTimer[s] = 30;
+    ShowCell(s, 640 + 32 * s, 256, False);
+    return true;
+}
+
+constexpr Script kScripts[] = {Flurry, Uppercut, Pillars, Beam,   Dash, Rampage, JetDash, Bursts,
+                               Dive,   Stand,    Blast,   Charge, Leap, Swoop,   Throw,   Curse};
+constexpr int kScriptCount = sizeof kScripts / sizeof kScripts[0];
+
+bool GroundMove(int ch) { return ch == 0 || ch == 2 || ch == 3 || ch == 10; }
+
+bool RequirementMet(int s, int ch) {
+    if (GroundMove(ch)) return IsTrue(OnGround[s]);
+    if (ch == 8) return !IsTrue(OnGround[s]);
+    if (ch == 9) return Balloons[s] == 1;
+    return true;
+}
+
+// The scripts that start facing their way and standing still.
+bool StopsAtStart(int ch) { return ch <= 10 && ch != 5; }
+
+// Creature tests of characters 2, 6, 7 and 8.
+void CreatureTests(int a) {
+    using namespace CPU_MODE;
+    if (IsTrue(CreatureStruck) || StageNumber == kStageDayGround || StageNumber == kStageNightSky)
+        return;
+    const int ch = Character[a], f = SuperFrame[a];
+    const double y = PosY[a];
+    const bool nearX = Within(PosX[a], CreatureX - 32, CreatureX + 64);
+    bool hit = false;
+    if (ch == 8) hit = nearX && y + 64 >= CreatureY + 4 && y + 53 <= CreatureY + 29;
+    if (ch == 6) hit = nearX && Meet(y + 32, y + 64, CreatureY + 4, CreatureY + 64);
+    if (ch == 2 && f == 8)
+        hit = Meet(y - 32, y + 48, CreatureY, CreatureY + 64) &&
+              InFront(CreatureX, a, SuperFacing[a]);
+    if (ch == 7 && f == 24)
+        hit = CreatureY + 10 <= y + 64 && Meet(y + 32, y + 64, CreatureY, CreatureY + 64) &&
+              InFront(CreatureX, a, SuperFacing[a]);
+    if (!hit) return;
+    CreatureStruck = True;
+    if (ch == 8) {
+        EndSuper(a);
+        VelY[a] = -2;
+        ScreenEffects.KamikazeSequence();
+    }
+    if (ch == 6) ScreenEffects.SichiseiSequence(a);
+}
+
+// The fighter test of attacker a's character against b; false for characters without one.
+bool Hits(int a, int b) {
+    const int f = SuperFrame[a];
+    const double ya = PosY[a], yb = PosY[b];
+    const bool nearX = Within(PosX[b], PosX[a] - 32, PosX[a] + 32);
+    switch (Character[a]) {
+        case 11:
+        case 12: return nearX && Meet(ya, ya + 64, yb + 4, yb + 64);
+        case 1:
+        case 4:
+        case 6: return nearX && Meet(ya + 32, ya + 64, yb + 4, yb + 64);
+        case 0: return f == 4 && Within(PosX[b], PosX[a] - 64, PosX[a] + 64) && ya >= yb;
+        case 3:
+            return Within(f, 1, 50) && Within(PosX[b], BeamX[a] - 32, BeamX[a] + 32) && ya >= yb;
+        case 7:
+            return f == 24 && Meet(ya + 32, ya + 64, yb, yb + 64) &&
+                   InFront(PosX[b], a, FacingRight[a]);
+        case 2:
+            return f == 8 && Meet(ya - 32, ya + 96, yb, yb + 64) &&
+                   InFront(PosX[b], a, SuperFacing[a]);
+        case 9: return AfterHitTimer[a] == 0 && Meet(ya - 64, ya + 64, yb + 4, yb + 64);
+        default: return false;
+    }
+}
+
+bool HasOwnTest(int ch) { return ch <= 12 && ch != 5 && ch != 8 && ch != 10; }
+
+}  // namespace
+
+void RunSuperMove(int slot) {
+    const int ch = Character[slot];
+    if (ch >= kScriptCount || !RequirementMet(slot, ch)) {
+        EndSuper(slot);
+        return;
+    }
+    if (GroundMove(ch)) {
+        InFlap[slot] = False;
+        InFlapHold[slot] = False;
+    }
+    const int f = SuperFrame[slot];
+    if (f == 0) {
+        ScreenEffects.HyperSequence(slot);
+        if (StopsAtStart(ch)) {
+            SuperFacing[slot] = FacingRight[slot];
+            Stop(slot);
+        }
+    }
+    if (kScripts[ch](slot, f)) EndSuper(slot);
+    else SuperFrame[slot] += 1;
+}
 
 void EndSuper(int slot) {
     SuperRunning[slot] = False;
@@ -13,8 +417,26 @@ void EndSuper(int slot) {
     SuperFrame[slot] = 0;
 }
 
-bool SuperHitTests(int, int) { return false; }
+bool SuperHitTests(int a, int b) {
+    const int ch = Character[a];
+    if (ch == 2 || ch == 6 || ch == 7 || ch == 8) CreatureTests(a);
+    if (!HasOwnTest(ch)) return false;
+    if (BlinkTimer[b] != 0) return true;
+    if (Hits(a, b)) ApplyHit(a, b);
+    return false;
+}
 
-void ScreenWideTest(int, int) {}
+void ScreenWideTest(int a, int b) {
+    if (!IsTrue(SuperArmed[a]) || Character[a] != 10 || SuperFrame[a] != 20) return;
+    const double ax = PosX[a], bx = PosX[b];
+    const double side = Sign(SuperFacing[a]);
+    for (int k = 0; k <= kScreenWidth; k += 32) {
+        const double x0 = ax - 16 + side * k, y0 = PosY[a] - k;
+        if (Meet(x0, x0 + 32, bx, bx + 32) && Meet(y0, y0 + 64, PosY[b], PosY[b] + 64)) {
+            ApplyHit(a, b);
+            return;
+        }
+    }
+}
 
 }  // namespace PlayerModule

@@ -182,6 +182,7 @@ TEST_F(Fighters, ArmedHitsByCharacter) {
         double attackerX = 100;
         int16_t attackerY = 200;
         uint8_t afterHit = 0;
+        bool rebound = false;  // the attacker, its super over, rebounds like a stomper
     };
     const Case cases[] = {
         {.character = 0},
@@ -205,7 +206,9 @@ TEST_F(Fighters, ArmedHitsByCharacter) {
          .victimStrike = 5,
          .attackerBlink = 5,
          .superFrame = 0,
-         .stillArmed = False},
+         .stillArmed = False,
+         .victimVelX = 6,
+         .rebound = true},
         {.character = 9,
          .effects = {"flash 0000FF", "tendon 0"},
          .attackerX = 185,
@@ -249,11 +252,11 @@ TEST_F(Fighters, ArmedHitsByCharacter) {
         EXPECT_EQ(AfterHitTimer[0], c.afterHit);
         EXPECT_EQ(PosX[0], c.attackerX);
         EXPECT_EQ(PosY[0], c.attackerY);
-        EXPECT_EQ(VelX[0], 3);
-        EXPECT_FLOAT_EQ(VelY[0], 2);
+        EXPECT_EQ(VelX[0], c.rebound ? -3 : 3);
+        EXPECT_FLOAT_EQ(VelY[0], c.rebound ? -2 : 2);
         EXPECT_EQ(VelX[1], c.victimVelX);
-        EXPECT_FLOAT_EQ(VelY[1], 1);
-        EXPECT_EQ(ContactDone[0], False);
+        EXPECT_FLOAT_EQ(VelY[1], c.rebound ? 4 : 1);  // twice the diver's speed in the air
+        EXPECT_EQ(ContactDone[0], ToFlag(c.rebound));
         EXPECT_EQ(ShakeFrame, 0);
         // The victim: knocked out whatever its balloons, its own super cancelled.
         EXPECT_EQ(Balloons[1], 0);

@@ -1,5 +1,6 @@
 #include "shell/Controls.h"
 
+#include <string>
 #include <vector>
 
 #include "GameHarness.h"
@@ -7,6 +8,8 @@
 #include "common/SettingsState.h"
 #include "common/SuperModule.h"
 #include "fighters/FighterRecord.h"
+#include "fighters/Fighters.h"
+#include "match/PollKeys.h"
 #include "shell/Modules.h"
 
 using namespace Main_Module;
@@ -207,3 +210,47 @@ TEST_F(Controls, HeldJoystickEntersAgainEveryFrame) {
 }
 
 }  // namespace
+
+// Each device's super input, polled as in a match, starts the super in the next update.
+TEST_F(Controls, EveryDeviceFiresTheSuper) {
+    struct Case {
+        const char* device;
+        int slot;
+        Flag altLayout;
+        void (*press)(int slot);
+    };
+    const auto keys = [](int s) {
+        Command(game_test::KeyCommand("keydown", KeyUp[s]));
+        Command(game_test::KeyCommand("keydown", KeyA[s]));
+        PollKeys();
+    };
+    const Case cases[] = {
+        {"keyboard 0", 0, False, keys},
+        {"keyboard 1", 1, False, keys},
+        {"keyboard 0, second layout", 0, True, keys},
+        {"keyboard 1, second layout", 1, True, keys},
+        {"joystick button 4", 3, False,
+         [](int) {
+             Command("joy 32767 32767 8");
+             Main2::PollJoystick();
+         }},
+        {"mouse right button", 2, False, [](int) { Main2::Form_MouseDown(2, 0, 0, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        ASSERT_NO_FATAL_FAILURE(game_test::StartMatch({.players = 4}));
+        InMatch = True;
+        AltKeyLayout = c.altLayout;
+        SetKeyLayout();
+        game_test::RecordScreenEffects();
+        Character[c.slot] = 6;  // no requirement
+        Gauge[c.slot] = kGaugeFull;
+        GaugeFullSounded[c.slot] = True;
+        c.press(c.slot);
+        UpdateFighters();
+        EXPECT_EQ(SuperRunning[c.slot], True);
+        EXPECT_EQ(SuperFrame[c.slot], 1);
+        EXPECT_EQ(game_test::ScreenEffectsSeen(),
+                  std::vector<std::string>{"hyper " + std::to_string(c.slot)});
+    }
+}
