@@ -38,7 +38,9 @@ TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
         {-1e12, std::numeric_limits<int32_t>::min()},
         {std::nan(""), 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
+    for (const auto& c : cases) {
+        EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
+    }
 }
 
 // An 8-bit memory display with a grey-ramp palette; pixel values are palette indices.

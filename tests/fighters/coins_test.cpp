@@ -229,7 +229,9 @@ TEST_F(CoinBattle, NoDropFromABlinkingFighterOrForTheThrownObject) {
     ApplyHit(4, 0);  // the special opponent's object on fighter 0
     EXPECT_EQ(Balloons[0], 1);
     EXPECT_EQ(CoinsHeld[0], 4);
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(CoinTaken[k], True) << k;
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(CoinTaken[k], True) << k;
+    }
 }
 
 }  // namespace

@@ -399,7 +399,9 @@ TEST_F(Supers, EdgeCrossingAndKeepingOnScreen) {
         FacingRight[0] = ToFlag(c.right);
         for (int f = 0; f <= c.frame; ++f) UpdateFighters();
         EXPECT_EQ(PosX[0], c.expectX);
-        if (c.beamX >= 0) EXPECT_EQ(BeamX[0], c.beamX);
+        if (c.beamX >= 0) {
+            EXPECT_EQ(BeamX[0], c.beamX);
+        }
     }
 }
 
@@ -595,7 +597,9 @@ TEST_F(Supers, Character4HitAtFrame10JumpsToTheFinishAndEndsAt90) {
         sounds.emplace_back(Sounds().begin() + static_cast<long>(n), Sounds().end());
         inProgress.push_back(SuperInProgress);
         armed.push_back(SuperArmed[0]);
-        if (u == 10) EXPECT_EQ(SuperFrame[0], 31);
+        if (u == 10) {
+            EXPECT_EQ(SuperFrame[0], 31);
+        }
         if (u >= 10 && u < 70) {
             EXPECT_EQ(VelX[0], 0) << u;
             EXPECT_EQ(BlinkTimer[0], 10) << u;
@@ -625,15 +629,23 @@ TEST_F(Supers, Character9JumpsNextToItsVictimAndFinishes) {
     Place(1, 500, 600);  // out of reach for the first frame
     const auto sounds = SoundsPerUpdate(61, [](int u) {
         if (u == 1) Place(1, 500, 330);
-        if (u == 1) EXPECT_EQ(SuperBackdropAlt, False);
-        if (u >= 2 && u <= 61) EXPECT_EQ(SuperBackdropAlt, True) << u;
+        if (u == 1) {
+            EXPECT_EQ(SuperBackdropAlt, False);
+        }
+        if (u >= 2 && u <= 61) {
+            EXPECT_EQ(SuperBackdropAlt, True) << u;
+        }
         if (u == 2) {
             EXPECT_EQ(PosX[0], 535);
             EXPECT_EQ(PosY[0], 320);
             EXPECT_EQ(AfterHitTimer[0], 3);
         }
-        if (u == 5) EXPECT_EQ(AfterHitTimer[0], 0);
-        if (u >= 2) EXPECT_EQ(BlinkTimer[0], 5) << u;
+        if (u == 5) {
+            EXPECT_EQ(AfterHitTimer[0], 0);
+        }
+        if (u >= 2) {
+            EXPECT_EQ(BlinkTimer[0], 5) << u;
+        }
     });
     EXPECT_EQ(ScreenEffectsSeen(),
               (std::vector<std::string>{"hyper 0", "flash 0000FF", "tendon 0"}));

@@ -87,14 +87,18 @@ TEST_F(Palettes, PaletteFiles) {
     const std::string eight = TempPath("pal8.bmp");
     WriteFile(eight, MakeBmp(2, 2, 8, {0, 1, 2, 3}, colours));
     auto e = Entries(ddCreatePaletteFromFile(eight.c_str()));
-    for (int i = 0; i < 256; ++i) ASSERT_TRUE(Same(e[i], colours[i])) << i;
+    for (int i = 0; i < 256; ++i) {
+        ASSERT_TRUE(Same(e[i], colours[i])) << i;
+    }
 
     // 4 bits, 0 colours used: 16 entries converted; the bytes after them stay as read.
     std::vector<uint8_t> four = MakeBmp(4, 2, 4, {0, 1, 2, 3, 4, 5, 6, 7}, sixteen);
     const std::string fourPath = TempPath("pal4.bmp");
     WriteFile(fourPath, four);
     e = Entries(ddCreatePaletteFromFile(fourPath.c_str()));
-    for (int i = 0; i < 16; ++i) ASSERT_TRUE(Same(e[i], colours[i])) << i;
+    for (int i = 0; i < 16; ++i) {
+        ASSERT_TRUE(Same(e[i], colours[i])) << i;
+    }
     const uint8_t* raw = four.data() + 54 + 64;  // the pixel bytes that follow the table
     EXPECT_EQ(e[16].red, raw[0]);
     EXPECT_EQ(e[16].blue, raw[2]);
@@ -134,7 +138,9 @@ TEST_F(Palettes, PaletteFromResource) {
     const auto bmp = MakeBmp(2, 2, 8, {0, 1, 2, 3}, colours, false, 4);
     ASSERT_EQ(ddAddResource("PAL", bmp.data(), int32_t(bmp.size())), 1);
     auto e = Entries(ddCreatePaletteFromResource(0, "PAL"));
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(Same(e[i], colours[i])) << i;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(Same(e[i], colours[i])) << i;
+    }
     EXPECT_TRUE(Same(e[4], {0, 36, 0, 0})) << "past the colours used: default";
     EXPECT_TRUE(Same(Entries(ddCreatePaletteFromResource(0, "NONE"))[3], {0, 0, 255, 0}));
     ddAddResource("PAL", nullptr, 0);

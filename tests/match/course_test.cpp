@@ -86,7 +86,9 @@ protected:
         EXPECT_EQ(CourseBanner, False);
         EXPECT_EQ(InMatch, False);
         EXPECT_EQ(QuitRequested, False);
-        for (int i = 0; i < kSlots; ++i) EXPECT_EQ(Entered[i], False) << i;
+        for (int i = 0; i < kSlots; ++i) {
+            EXPECT_EQ(Entered[i], False) << i;
+        }
     }
 };
 
@@ -195,7 +197,9 @@ TEST_F(Course, LostCourseResetsTheStockAndWipesToTheMainMenu) {
         << "the screen ends black";
     EXPECT_EQ(Count(BetweenStages), 0);
     EXPECT_EQ(SoundCount('l', kMusicTitle), 0);
-    for (const FrameSeen& f : Frames()) EXPECT_EQ(f.stageCount, 3);
+    for (const FrameSeen& f : Frames()) {
+        EXPECT_EQ(f.stageCount, 3);
+    }
 
     EXPECT_EQ(Stock[0], 2);
     EXPECT_EQ(Stock[1], 2);

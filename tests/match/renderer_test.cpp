@@ -237,7 +237,9 @@ TEST_F(Renderer, AfterImagesOnlyForCharacter5WithItsSuperArmed) {
         DrawBattlefield();
         const auto px = BackPixels();
         const bool trail = c.character == 5 && c.armed;
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(px[330 * 640 + 210 + 50 * k], trail ? 9 : 1) << k;
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(px[330 * 640 + 210 + 50 * k], trail ? 9 : 1) << k;
+        }
         EXPECT_EQ(px[130 * 640 + 110], 9);
     }
 }

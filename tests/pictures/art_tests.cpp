@@ -25,7 +25,9 @@ TEST(Palette, ExactEntriesAndNoDuplicates) {
     for (const auto& c : p) seen.insert(uint32_t(c.r) << 16 | c.g << 8 | c.b);
     EXPECT_EQ(seen.size(), 256u)
         << "two palette entries share a colour, so a colour would not name one index";
-    for (int i = 0; i < 256; ++i) EXPECT_EQ(pal::Nearest(p[i]), i);
+    for (int i = 0; i < 256; ++i) {
+        EXPECT_EQ(pal::Nearest(p[i]), i);
+    }
 }
 
 TEST(BitmapWriter, RoundTripsEveryDepth) {

@@ -200,16 +200,24 @@ TEST_F(PictureSurfaces, BlinkCellsFlashTheSameSilhouette) {
 TEST_F(PictureSurfaces, TitleAndOpeningSurfacesComeAndGo) {
     for (int round = 0; round < 2; ++round) {
         Main2::MakeTitleSurfaces();
-        for (int i = 0; i < 8; ++i) EXPECT_NE(Main2::SurfTitle[i], 0) << i;
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_NE(Main2::SurfTitle[i], 0) << i;
+        }
         EXPECT_EQ(ddGetWidth(Main2::SurfTitle[6]), 32);
         Main2::ReleaseTitleSurfaces();
-        for (int i = 0; i < 8; ++i) EXPECT_EQ(Main2::SurfTitle[i], 0) << i;
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(Main2::SurfTitle[i], 0) << i;
+        }
     }
     Main2::MakeOpeningSurfaces();
-    for (int i = 0; i < 5; ++i) EXPECT_NE(Main2::SurfTamberlyn[i], 0) << i;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NE(Main2::SurfTamberlyn[i], 0) << i;
+    }
     EXPECT_EQ(ddGetHeight(Main2::SurfTukkomi), 832);
     Main2::ReleaseOpeningSurfaces();
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(Main2::SurfTamberlyn[i], 0) << i;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Main2::SurfTamberlyn[i], 0) << i;
+    }
     EXPECT_EQ(Main2::SurfTukkomi, 0);
 }
 

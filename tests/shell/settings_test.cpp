@@ -90,7 +90,9 @@ TEST_F(SettingsFile, GaugeIsWrittenShortWithAPeriodWhateverTheLocale) {
         {0.1f, "0.1"}, {1.5f, "1.5"}, {2.0f, "2"},
         {3.0f, "3"},   {0.9f, "0.9"}, {1.2345678f, "1.234568"},
     };
-    for (auto [value, text] : cases) EXPECT_EQ(Main2::FormatGaugeRate(value), text);
+    for (auto [value, text] : cases) {
+        EXPECT_EQ(Main2::FormatGaugeRate(value), text);
+    }
     std::setlocale(LC_ALL, "C");
 }
 

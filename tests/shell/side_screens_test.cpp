@@ -73,7 +73,9 @@ TEST_F(SideScreens, CtrlSkipsTheOpening) {
     run = Measure([] { Main2::Opening(); });
     EXPECT_EQ(run.frames, 30);
     EXPECT_EQ(Main2::SurfTukkomi, 0);
-    for (int32_t s : Main2::SurfTamberlyn) EXPECT_EQ(s, 0);
+    for (int32_t s : Main2::SurfTamberlyn) {
+        EXPECT_EQ(s, 0);
+    }
 }
 
 TEST_F(SideScreens, StaffRollFrameCountsAndMusic) {

@@ -122,7 +122,9 @@ TEST_F(SoundBank, NoDeviceShowsOneMessageAndLoadsNothing) {
     EXPECT_EQ(Boxes[0].second, "Echowell.Dll");
     EXPECT_EQ(BoxIcons[0], MessageIcon::Exclamation);
     EXPECT_TRUE(Creates.empty());
-    for (int32_t b : Main2::SoundBuf) EXPECT_EQ(b, 0);
+    for (int32_t b : Main2::SoundBuf) {
+        EXPECT_EQ(b, 0);
+    }
     Echowave::SoundTerm();
     EXPECT_TRUE(Log.empty()) << "no device, nothing to close";
 }
@@ -196,7 +198,9 @@ TEST_F(SoundBank, RealLibraryLoadsTheGeneratedSounds) {
     Echowave::SoundInit(1);
     ASSERT_NE(Echowave::SoundDevice, 0);
     Main2::LoadSounds(AEROTUSSLE_BIN_DIR);
-    for (int n = 0; n < 37; ++n) EXPECT_NE(Main2::SoundBuf[n], 0) << n;
+    for (int n = 0; n < 37; ++n) {
+        EXPECT_NE(Main2::SoundBuf[n], 0) << n;
+    }
     EXPECT_TRUE(Boxes.empty());
 
     Echowave::dsPlayLooping(Main2::SoundBuf[14]);
