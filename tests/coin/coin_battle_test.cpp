@@ -309,4 +309,42 @@ TEST_F(CoinMatch, PlaysFromTheIntroToTheBannerAndBackToTheStageChoice) {
     EXPECT_EQ(QuitRequested, False);
 }
 
+// The banner's winner pieces go to every fighter holding the target, one over the other, the
+// higher slot on top; none before the banner's 50th frame.
+TEST_F(CoinBattle, BannerShowsTheWinnerPieceOfEveryFighterAtTheTarget) {
+    ASSERT_NO_FATAL_FAILURE(Start(4));
+    PlainPictures();
+    const int32_t sheet = Main2::SurfCHR_2 = ddCreateSurface(576, 520);
+    ddFillRect(sheet, 0, 0, 576, 520, 0);
+    ddFillRect(sheet, 128, 32, 320, 96, 30);  // winner pieces of fighters 0 and 2
+    ddFillRect(sheet, 320, 32, 512, 96, 31);  // 1 and 3
+    ddFillRect(sheet, 128, 96, 320, 160, 32);
+    ddFillRect(sheet, 320, 96, 512, 160, 33);
+    for (int i = 0; i < kSlots; ++i) Place(i, 600, 400);
+    struct Case {
+        const char* name = "";
+        int16_t held[4] = {};
+        int16_t frame = 50;
+        int shown = 1;
+    };
+    const Case cases[] = {
+        {.name = "fighter 1", .held = {0, 30, 29, 0}, .shown = 31},
+        {.name = "fighters 1 and 3", .held = {0, 30, 0, 35}, .shown = 33},
+        {.name = "fighters 0 and 2", .held = {31, 0, 30, 0}, .shown = 32},
+        {.name = "before frame 50", .held = {0, 30, 0, 0}, .frame = 49},
+        {.name = "nobody at the target", .held = {29, 29, 29, 29}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < kSlots; ++i) CoinsHeld[i] = c.held[i];
+        VersusBanner = True;
+        VersusBannerFrame = c.frame;
+        VersusBannerPos[0] = 490;
+        VersusBannerPos[1] = -128;
+        VersusBannerPos[2] = 224;
+        Main_Module::DrawBattlefield();
+        EXPECT_EQ(ShownAt(300, 240), c.shown);
+    }
+}
+
 }  // namespace
