@@ -1,9 +1,103 @@
-// Coin battle: the routines the match calls; the coins stay at their start values for now.
+// Coin battle: coins placed each round, their drift and wrap, the win check and the victory.
 #include "coin/VSCoin.h"
+
+#include <cmath>
+
+#include "common/MatchState.h"
+#include "common/MenuPages.h"
+#include "common/MenuState.h"
+#include "common/Random.h"
+#include "common/Screen.h"
+#include "common/SettingsState.h"
+#include "common/SoundBank.h"
+#include "common/SoundSlots.h"
+#include "common/SuperModule.h"
+#include "fighters/FighterRecord.h"
 
 namespace VSCoin {
 
-void CoinSetup() {}
-void CoinStep() {}
+namespace {
+
+using namespace Main_Module;
+using namespace PlayerModule;
+
+// A whole number n*u + add, from a fresh random value.
+double RandomWhole(double n, double add) { return std::floor(n * Rnd() + add); }
+
+int LastSlot() { return PlayerCountIdx < kSlots ? PlayerCountIdx : kSlots - 1; }
+
+}  // namespace
+
+void CoinSetup() {
+    Randomize();
+    for (int n = 0; n < kMaxCoins; ++n) {
+        CoinTaken[n] = False;
+        CoinX[n] = RandomWhole(640, 1);
+        CoinY[n] = RandomWhole(400, 1);
+        CoinVX[n] = RandomWhole(36, -18);
+        CoinVY[n] = static_cast<int16_t>(RandomWhole(36, -18));
+    }
+    CoinSpin = 0;
+    for (int i = 0; i < kSlots; ++i) CoinsHeld[i] = 0;
+    switch (PlayerCountIdx) {
+        case 1:
+            CoinTarget = 10;
+            CoinCount = 20;
+            break;
+        case 2:
+            CoinTarget = 20;
+            CoinCount = 30;
+            break;
+        case 3:
+            CoinTarget = 30;
+            CoinCount = 40;
+            break;
+        default:  // both keep their values
+            break;
+    }
+}
+
+void CoinStep() {
+    for (int n = 0; n <= CoinCount && n < kMaxCoins; ++n) {
+        if (IsTrue(CoinTaken[n])) continue;
+        CoinX[n] += CoinVX[n];
+        CoinY[n] += CoinVY[n];
+        if (CoinX[n] >= kScreenWidth + 1) CoinX[n] = 1;
+        if (CoinX[n] <= 0) CoinX[n] = kScreenWidth;
+        if (CoinY[n] >= kScreenHeight + 1) CoinY[n] = 1;
+        if (CoinY[n] <= 0) CoinY[n] = kScreenHeight;
+    }
+    for (int i = 0; i <= LastSlot(); ++i)
+        if (CoinsHeld[i] >= CoinTarget) CoinVictory();
+    CoinSpin = static_cast<uint8_t>(CoinSpin >= 4 ? 0 : CoinSpin + 1);
+}
+
+void CoinVictory() {
+    StopSound(kMusicBattle);
+    PlaySound(kSoundWin);
+    VersusBanner = True;
+    VersusBannerPos[0] = 490;
+    VersusBannerPos[1] = -128;
+    VersusBannerPos[2] = kScreenWidth;
+    VersusBannerFrame = 0;
+    for (int i = 0; i <= LastSlot(); ++i)
+        if (CoinsHeld[i] >= CoinTarget && Wins[i] < 255) Wins[i] += 1;
+    for (;;) {
+        const int f = ++VersusBannerFrame;
+        if (f >= 0 && f <= 51) VersusBannerPos[0] -= 8;
+        if (f >= 28 && f <= 50) VersusBannerPos[1] += 16;
+        if (f >= 50 && f <= 75) VersusBannerPos[2] -= 16;
+        if (f == 51) VersusBannerPos[1] += 8;
+        if (f >= 120) break;
+        SUPER_MODULE::WaitMs(FrameDelay);
+        DrawBattlefield();
+    }
+    for (int i = 0; i <= LastSlot(); ++i) Stock[i] = 2;
+    FightersOut = 0;
+    QuitRequested = True;
+    VersusBanner = False;
+    MenuPage = kModeChoice;
+    BattleMode = True;
+}
 
 }  // namespace VSCoin

@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "coin/VSCoin.h"
 #include "common/CoinState.h"
 #include "common/ControlsState.h"
 #include "common/CpuState.h"
@@ -93,6 +94,7 @@ void ConnectModules() {
         .WriteSettings = &WriteSettings,
     };
     CPU_MODE::BuildStage = &BuildStage;
+    VSCoin::DrawBattlefield = &Main_Module::DrawBattlefield;
 }
 
 void ResetAllModules() {

@@ -234,4 +234,25 @@ TEST_F(CoinBattle, NoDropFromABlinkingFighterOrForTheThrownObject) {
     }
 }
 
+// A stomp found by the contact pass drops the victim's coins where the attacker stands: above
+// the attacker's feet box, so they stay on the field for the next pass.
+TEST_F(CoinBattle, AStompInThePassDropsCoinsAtTheAttackersCorner) {
+    Place(1, 400, 200);
+    Place(0, 410, 150);  // feet on fighter 1's balloons
+    for (int k = 0; k < 4; ++k) CoinTaken[k] = True;
+    CoinsHeld[1] = 4;
+    CoinsHeld[0] = 5;
+    ResolveContacts(0);
+    EXPECT_EQ(Balloons[1], 1);
+    EXPECT_EQ(CoinsHeld[1], 2);  // a sixth of coins 0..12
+    EXPECT_EQ(CoinsHeld[0], 5);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(CoinTaken[k], False) << k;
+        EXPECT_EQ(CoinX[k], 410) << k;
+        EXPECT_EQ(CoinY[k], 150) << k;
+    }
+    EXPECT_EQ(CoinTaken[2], True);
+    EXPECT_EQ(SoundCount('p', kSoundCoin), 0);
+}
+
 }  // namespace
