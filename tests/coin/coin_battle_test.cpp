@@ -87,7 +87,9 @@ TEST_F(CoinBattle, SetupPlacesEveryCoinAndSetsCountAndTargetByFighters) {
         EXPECT_EQ(CoinCount, c.count);
         EXPECT_EQ(CoinTarget, c.target);
         EXPECT_EQ(CoinSpin, 0);
-        for (int i = 0; i < kSlots; ++i) EXPECT_EQ(CoinsHeld[i], 0) << "slot " << i;
+        for (int i = 0; i < kSlots; ++i) {
+            EXPECT_EQ(CoinsHeld[i], 0) << "slot " << i;
+        }
         for (int k = 0; k < kMaxCoins; ++k) {  // coins above the count too
             SCOPED_TRACE(testing::Message() << "coin " << k);
             EXPECT_EQ(CoinTaken[k], False);
