@@ -6,7 +6,5 @@ namespace CPU_MODE {
 
 void CourseSetup() {}
 void SteerComputers() {}
-void CreatureStep() {}
-void CreatureStruckStep() {}
 
 }  // namespace CPU_MODE
