@@ -348,7 +348,9 @@ TEST_F(Creature, ShieldingSupersAndOutFightersEndTheCatchTestForLaterSlots) {
             Dying[i] = False;
         }
         CreatureStep();
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(IsTrue(Captured[i]), c.caught[i]) << "slot " << i;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(IsTrue(Captured[i]), c.caught[i]) << "slot " << i;
+        }
         EXPECT_EQ(IsTrue(SuperInProgress), !c.superCut);
         EXPECT_EQ(IsTrue(SuperBackdropAlt), !c.superCut);
     }
