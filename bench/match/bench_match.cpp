@@ -10,10 +10,13 @@
 #include "common/MatchState.h"
 #include "common/SettingsState.h"
 #include "common/StateDump.h"
+#include "cpu/CpuMode.h"
 #include "fighters/FighterRecord.h"
+#include "fighters/Fighters.h"
 #include "lumablit.h"
 #include "match/DrawBattlefield.h"
 #include "match/Match.h"
+#include "match/ShellRoutines.h"
 #include "match/SuperEffects.h"
 #include "pictures/Pictures.h"
 #include "platform/platform.h"
@@ -126,6 +129,39 @@ void BM_SequenceFrame(benchmark::State& state) {
     state.SetLabel(kind.name);
 }
 BENCHMARK(BM_SequenceFrame)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
+// One play frame of the match loop from the same four fighters each time: a versus battle of
+// four human fighters (input polled), or the course's player and three computer fighters
+// (steered), side by side.
+void BM_PlayFrame(benchmark::State& state) {
+    using namespace Main_Module;
+    using namespace PlayerModule;
+    const bool course = state.range(0) == 1;
+    OpenGame("");
+    FourFighters();
+    if (course) {
+        CpuMode = True;
+        StageCount = 7;
+        CPU_MODE::CpuHandicap = 10;
+    } else {
+        BattleMode = True;
+    }
+    const FighterRecordState fighters = Record;
+    const MatchState match = Match;
+    const CPU_MODE::CpuModeState cpu = CPU_MODE::Cpu;
+    for (auto _ : state) {
+        Record = fighters;
+        Match = match;
+        CPU_MODE::Cpu = cpu;
+        if (course) CPU_MODE::SteerComputers();
+        else ShellRoutines.PollJoystick();
+        UpdateFighters();
+        CPU_MODE::CreatureStep();
+        DrawBattlefield();
+    }
+    state.SetLabel(course ? "course, three computer fighters" : "versus, four human fighters");
+}
+BENCHMARK(BM_PlayFrame)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 // A whole round: intro, fighter 1 walks into the pit, the result banner. Frames per second
 // are reported as items per second.

@@ -1,10 +1,290 @@
-// Computer course and stage creature: the routines the match calls; their state stays at its
-// start values for now.
+// Computer course: the set-up of each stage and the steering of the computer fighters.
 #include "cpu/CpuMode.h"
+
+#include <cmath>
+#include <span>
+
+#include "common/MatchState.h"
+#include "common/MenuState.h"
+#include "common/Random.h"
+#include "common/SettingsState.h"
+#include "common/Stages.h"
+#include "fighters/FighterRecord.h"
+#include "fighters/Fighters.h"
 
 namespace CPU_MODE {
 
-void CourseSetup() {}
-void SteerComputers() {}
+namespace {
+
+using namespace PlayerModule;
+using Main_Module::PlayerCountIdx;
+using Main_Module::SpecialRound;
+using Main_Module::StageCount;
+
+int Random(int n) { return static_cast<int>(n * Main_Module::Rnd()); }
+
+bool ChanceTest() { return Random(120) > CpuHandicap; }
+bool HalfChanceTest() { return Random(120) > CpuHandicap / 2; }
+
+// Flap input pressed or released.
+void SetFlap(int i, bool on) {
+    InFlap[i] = ToFlag(on);
+    InFlapHold[i] = ToFlag(on);
+}
+
+void FacePlayer(int i) { FacingRight[i] = ToFlag(PosX[0] >= PosX[i]); }
+
+void FireSuper(int i, bool turn = true) {
+    InUp[i] = True;
+    SetFlap(i, true);
+    if (turn) FacePlayer(i);
+}
+
+int TargetHeight() { return PosY[0] + CpuHandicap - 100; }
+
+bool PlayerThreatens() { return IsTrue(SuperArmed[0]) || IsTrue(Dying[0]); }
+
+struct Box {
+    int left, right, top, bottom;
+};
+constexpr Box kBoxesNightPit[] = {{204, 436, 243, 292}};
+constexpr Box kBoxesDayBlocks[] = {{72, 176, 323, 372}, {460, 564, 163, 212}, {268, 372, 243, 292}};
+constexpr Box kBoxesDaySea[] = {{268, 372, 303, 352}};
+
+std::span<const Box> PlatformBoxes() {
+    switch (Main_Module::StageNumber) {
+        case Main_Module::kStageNightPit: return kBoxesNightPit;
+        case Main_Module::kStageDayBlocks: return kBoxesDayBlocks;
+        case Main_Module::kStageDaySea: return kBoxesDaySea;
+        default: return {};
+    }
+}
+
+// Keeps the fighter from flapping up into a platform.
+void AvoidPlatforms(int i) {
+    for (const Box& b : PlatformBoxes()) {
+        if (PosX[i] + 32 >= b.left && PosX[i] <= b.right && PosY[i] + 64 >= b.top &&
+            PosY[i] + 4 <= b.bottom) {
+            if (VelY[i] < 0) VelY[i] /= 4;
+            SetFlap(i, false);
+        }
+    }
+}
+
+// Flap bursts separated by rests; only frames that ask for a flap count. True when a new
+// burst starts, which ends the behaviour for this frame.
+bool FlapCadence(int i) {
+    if (InFlap[i] != False && IsTrue(CpuResting[i])) {
+        SetFlap(i, false);
+        if (CpuFlapCount[i] >= 10 - CpuFlapBurst[i] / 2) {
+            SetFlap(i, true);
+            CpuResting[i] = False;
+            CpuFlapCount[i] = 0;
+            return true;
+        }
+        CpuFlapCount[i] += 1;
+    }
+    if (IsTrue(InFlap[i]) && !IsTrue(CpuResting[i])) {
+        CpuFlapCount[i] += 1;
+        if (CpuFlapCount[i] >= CpuFlapBurst[i]) {
+            SetFlap(i, false);
+            CpuResting[i] = True;
+            CpuFlapCount[i] = 0;
+        }
+    }
+    return false;
+}
+
+bool Within(double v, double lo, double hi) { return v >= lo && v <= hi; }
+
+// Whether the computer fighter i uses its full gauge now, by its character.
+bool WantsSuper(int i) {
+    const double x0 = PosX[0], xi = PosX[i];
+    const int y0 = PosY[0], yi = PosY[i];
+    const bool ground = IsTrue(OnGround[i]);
+    switch (Character[i]) {
+        case 0: return ground && HalfChanceTest() && yi >= y0 && Within(xi, x0 + 128, x0 + 256);
+        case 1: return ChanceTest() && yi >= y0 && Within(xi, x0 - 176, x0 + 208);
+        case 2: return ground && Within(yi, y0 - 128, y0 + 96);
+        case 3: return ground && HalfChanceTest() && yi >= y0;
+        case 4:
+            return ChanceTest() && Within(yi, y0 - 48, y0 + 80) && Within(xi, x0 - 176, x0 + 208);
+        case 5: return yi >= y0 + 32 && ChanceTest();
+        case 6:
+            return ChanceTest() && Within(yi, y0 - 48, y0 + 80) && Within(xi, x0 - 304, x0 + 336);
+        case 7: return y0 >= yi + 50 && VelY[i] < 0 && ChanceTest();
+        case 8: return !ground && yi + 64 < y0 && Within(xi, x0 - 16, x0 + 48);
+        case 9: return ChanceTest() && yi >= y0 + 128 && Balloons[i] == 1;
+        default: return false;
+    }
+}
+
+// The special opponent's four moves. True when the routine ends for this frame.
+bool SpecialMoves(int i) {
+    if (SpecialSuperTimer < 100) SpecialSuperTimer += 1;
+    if (SpecialSuperTimer < 100) return false;
+    const double x0 = PosX[0], xi = PosX[i];
+    const int y0 = PosY[0], yi = PosY[i];
+    auto move = [&](uint8_t character) {
+        Character[i] = character;
+        SpecialSuperTimer = 0;
+        FireSuper(i);
+    };
+    if (!IsTrue(SuperArmed[i]) && yi >= y0 && ChanceTest() && !IsTrue(SuperObjectOn)) move(14);
+    if (std::abs(yi - y0) <= 64 && Within(xi, x0 - 304, x0 + 336) && Random(6) == 5) move(11);
+    if (yi >= y0 && std::abs(xi - x0) <= 120 && Random(6) == 5) move(12);
+    if (yi <= y0 && std::abs(xi - x0) <= 120 && Random(6) == 5) {
+        move(13);
+        return true;
+    }
+    return false;
+}
+
+// The default behaviour. True when a new flap burst ends the routine for this frame.
+bool DefaultStep(int i) {
+    const double x0 = PosX[0], xi = PosX[i];
+    const int y0 = PosY[0], yi = PosY[i];
+    SetFlap(i, yi >= TargetHeight());
+    if (yi <= y0) {
+        if (x0 >= xi) InRight[i] = True;
+        else InLeft[i] = True;
+        FacingRight[i] = ToFlag(x0 >= xi);
+        if (x0 >= xi && x0 <= xi + 128 && ChanceTest()) CpuChasing[i] = True;
+        if (x0 <= xi && xi <= x0 + 128 && ChanceTest()) CpuChasing[i] = True;
+    }
+    if (yi >= y0 + 10 && ChanceTest()) CpuEvading[i] = True;
+    if (PlayerThreatens() && ChanceTest()) CpuEvading[i] = True;
+    if (Gauge[i] == 100 && !IsTrue(SpecialRound) && WantsSuper(i)) FireSuper(i, Character[i] != 5);
+    AvoidPlatforms(i);
+    return FlapCadence(i);
+}
+
+}  // namespace
+
+void CourseSetup() {
+    Main_Module::Randomize();
+    auto& choice = Main_Module::StageChoice;
+    const bool needsGround =
+        Character[0] == 0 || Character[0] == 2 || Character[0] == 3 || Character[0] == 10;
+    do {
+        choice = static_cast<uint8_t>(Random(6));
+    } while (choice == Main_Module::kChoiceNightSky ||
+             (choice == Main_Module::kStageNightSky && needsGround));
+    for (int i = 1; i < kSlots; ++i) {
+        Character[i] = static_cast<uint8_t>(Random(StageCount > 7 ? 10 : 6));
+        if (StageCount > 14) Character[i] = static_cast<uint8_t>(Random(11));
+    }
+
+    struct Row {
+        uint8_t handicap, fighters;
+    };
+    constexpr Row kRows[] = {{110, 1}, {100, 2}, {90, 3}, {80, 2},
+                             {70, 1},  {50, 2},  {30, 3}, {10, 3}};
+    if (StageCount < 8) {
+        CpuHandicap = kRows[StageCount].handicap;
+        PlayerCountIdx = kRows[StageCount].fighters;
+    } else {
+        CpuHandicap = 10;
+        PlayerCountIdx = IsTrue(SpecialRound) ? 1 : 3;
+    }
+    if (StageCount == 0) {
+        for (int i = 0; i < kSlots; ++i) Gauge[i] = 0;
+        Out[0] = False;
+        Stock[0] = Main_Module::StockSetting;
+    }
+    if (StageCount == 7)
+        for (int i = 1; i < kSlots; ++i) Character[i] = static_cast<uint8_t>(5 + i);
+
+    if (StageCount >= 8 && StageCount <= 252 && StageCount % 4 == 0) {
+        switch (Character[0]) {
+            case 0:
+            case 2:
+            case 3:
+            case 4:
+            case 9:
+            case 10: Character[0] = 1; break;
+            default: break;
+        }
+        choice = Main_Module::kStageNightSky;
+        Gauge[1] = 0;
+    }
+
+    Stock[0] += 1;
+    LoseLife(0);
+    for (int i = 1; i <= PlayerCountIdx; ++i) {
+        if (Gauge[i] == 100) Gauge[i] = 90;
+        CpuChasing[i] = False;
+        CpuEvading[i] = False;
+        Out[i] = False;
+        Stock[i] = static_cast<int16_t>(Main_Module::StockSetting + 1);
+        LoseLife(i);
+    }
+    BuildStage();
+}
+
+void SteerComputers() {
+    Main_Module::Randomize();
+    for (int i = 1; i < kSlots; ++i) {
+        InUp[i] = InLeft[i] = InRight[i] = InDown[i] = InFlap[i] = False;
+        InFlapHold[i] = 0;
+    }
+    for (int i = 1; i <= PlayerCountIdx && i < kSlots; ++i) {
+        CpuFlapBurst[i] = static_cast<uint8_t>(19 - CpuHandicap / 10);
+        if (IsTrue(SpecialRound) && SpecialMoves(i)) return;
+        if (IsTrue(CpuChasing[i])) {
+            ChaseStep(i);
+            if (IsTrue(CpuChasing[i])) continue;
+        }
+        if (IsTrue(CpuEvading[i])) {
+            EvadeStep(i);
+            if (IsTrue(CpuEvading[i])) continue;
+        }
+        if (DefaultStep(i)) return;
+    }
+}
+
+void ChaseStep(int i) {
+    const double x0 = PosX[0], xi = PosX[i];
+    const int y0 = PosY[0], yi = PosY[i];
+    if (IsTrue(OnGround[i]) || (yi <= y0 && (x0 >= xi + 128 || x0 + 128 <= xi))) {
+        CpuChasing[i] = False;
+        return;
+    }
+    if (yi >= y0) {
+        CpuChasing[i] = False;
+        return;
+    }
+    if (x0 <= xi + 32) {
+        if (VelY[i] < 0) VelY[i] /= 2;
+        InLeft[i] = True;
+        SetFlap(i, false);
+    }
+    if (x0 + 32 >= xi) {
+        if (VelY[i] < 0) VelY[i] /= 2;
+        InRight[i] = True;
+        SetFlap(i, false);
+    }
+    AvoidPlatforms(i);
+    FlapCadence(i);
+}
+
+void EvadeStep(int i) {
+    Main_Module::Randomize();
+    const int target = TargetHeight();
+    if (PosY[i] <= target && !PlayerThreatens()) {
+        CpuEvading[i] = False;
+        return;
+    }
+    // Flies away from where the player is heading.
+    auto flee = [i](bool left) {
+        (left ? InLeft : InRight)[i] = True;
+        FacingRight[i] = ToFlag(!left);
+        SetFlap(i, true);
+    };
+    if (PosY[i] >= target) flee(VelX[0] >= 0);
+    if (IsTrue(Dying[0])) flee(VelX[0] <= 0);
+    AvoidPlatforms(i);
+    FlapCadence(i);
+}
 
 }  // namespace CPU_MODE

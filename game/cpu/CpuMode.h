@@ -7,6 +7,9 @@ namespace CPU_MODE {
 
 void CourseSetup();
 void SteerComputers();
+// The dive onto the player and the flight away from it; called by SteerComputers.
+void ChaseStep(int i);
+void EvadeStep(int i);
 void CreatureStep();
 void CreatureStruckStep();
 

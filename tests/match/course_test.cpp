@@ -1,5 +1,5 @@
 // The computer course, run headless: a stage cleared or lost, the screen between two stages
-// with its stage bonus, and the staff roll after the eighth stage.
+// with its stage bonus, the staff roll after the eighth stage and the special round.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -9,10 +9,14 @@
 #include "common/MenuState.h"
 #include "common/SettingsState.h"
 #include "common/SoundSlots.h"
+#include "common/Stages.h"
+#include "cpu/CpuMode.h"
 #include "fighters/FighterRecord.h"
+#include "fighters/Fighters.h"
 #include "lumablit.h"
 #include "match/Match.h"
 #include "match/ShellRoutines.h"
+#include "shell/StageBuilder.h"
 
 using namespace PlayerModule;
 using namespace Main_Module;
@@ -27,15 +31,41 @@ enum class Between { TakeTheNextStage, Quit };
 
 struct Pilot {
     Between between = Between::TakeTheNextStage;
-    bool chose = false, released = false, quitNextStage = false;
+    bool chose = false, released = false, quitNextStage = false, quitLaterScreen = false;
+    bool computersOut = false;  // the computer fighters lose their last lives at once
+    bool quitSpecialRound = false;
     uint8_t firstStage = 0;
 };
 Pilot g_pilot;
 
+// What the special round shows, frame by frame.
+struct Seen {
+    bool restartRound, specialRound, introActive;
+    int players;
+};
+std::vector<Seen> g_seen;
+
 // Runs on every presented frame: on the screen between two stages it holds A (until the next
-// stage's intro) or presses Esc; in the play of a later stage it presses Esc.
+// stage's intro) or presses Esc; in the play of a later stage, or on the screen after it, it
+// presses Esc.
 void Fly() {
     Pilot& p = g_pilot;
+    g_seen.push_back({.restartRound = IsTrue(RestartRound),
+                      .specialRound = IsTrue(SpecialRound),
+                      .introActive = IsTrue(IntroActive),
+                      .players = PlayerCountIdx});
+    const bool playing = IsTrue(InMatch) && !IsTrue(IntroActive) && !IsTrue(CourseBanner);
+    if (p.computersOut && playing && StageCount == p.firstStage) {
+        p.computersOut = false;
+        for (int i = 1; i <= PlayerCountIdx; ++i) {
+            Stock[i] = 1;
+            LoseLife(i);
+        }
+    }
+    if (p.quitSpecialRound && playing && IsTrue(SpecialRound)) {
+        p.quitSpecialRound = false;
+        game_test::Command(game_test::KeyCommand("keydown", vk::Esc));
+    }
     if (!p.chose && IsTrue(EntryOn) && !IsTrue(InMatch)) {
         p.chose = true;
         game_test::Command(
@@ -47,6 +77,12 @@ void Fly() {
                StageCount != p.firstStage && !IsTrue(CourseBanner)) {
         p.quitNextStage = true;
         game_test::Command(game_test::KeyCommand("keydown", vk::Esc));
+    } else if (!p.quitLaterScreen && IsTrue(EntryOn) && !IsTrue(InMatch) &&
+               StageCount > p.firstStage + 1) {
+        // The next stage was over at once (its computer fighters had no lives).
+        p.quitLaterScreen = true;
+        game_test::Command(game_test::KeyCommand("keyup", vk::Esc));
+        game_test::Command(game_test::KeyCommand("keydown", vk::Esc));
     }
 }
 
@@ -55,16 +91,20 @@ int g_stageCountAtRoll;
 
 class Course : public game_test::GameHarness {
 protected:
-    // Stage 0 of the course with the player on the left of the pit, three lives, and one
-    // computer fighter with one life standing on the right. The staff roll is recorded.
+    // A stage of the course on the battlefield with the pit, the player on the left of the
+    // pit with three lives. The staff roll is recorded.
     void Start(const std::string& script = "", uint8_t stageCount = 0) {
         ASSERT_NO_FATAL_FAILURE(game_test::StartMatch(
             {.script = script, .course = true, .stockSetting = 3, .frameLimit = 3000}));
         Stock[0] = 3;
-        Stock[1] = 1;
         StageCount = stageCount;
         g_pilot = Pilot{.firstStage = stageCount};
+        g_seen.clear();
         game_test::OnPresent(&Fly);
+        CPU_MODE::BuildStage = [] {
+            StageChoice = kStageNightPit;
+            Main2::BuildStage();
+        };
         g_staffRolls = 0;
         g_stageCountAtRoll = -1;
         ShellRoutines.StaffRoll = [] {
@@ -72,8 +112,8 @@ protected:
             g_stageCountAtRoll = StageCount;
         };
     }
-    // The computer fighter stands over the pit and falls out in the first frames of play.
-    static void ComputerFallsOut() { PosX[1] = 300; }
+    // The computer fighters lose their last lives in the first frame of play.
+    static void ComputersGoOut() { g_pilot.computersOut = true; }
 
     template <typename Pred>
     static int Count(Pred pred) {
@@ -97,7 +137,7 @@ bool BetweenStages(const FrameSeen& f) { return f.entryOn && !f.inMatch; }
 
 TEST_F(Course, ClearedStageShowsItsBannerThenTheScreenBetweenStages) {
     Start();
-    ComputerFallsOut();
+    ComputersGoOut();
     RunMatch();
 
     EXPECT_EQ(SoundCount('p', kSoundWin), 1);
@@ -135,12 +175,12 @@ TEST_F(Course, StageBonusAddsToThePlayersStockByTheStockSetting) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stock setting " << int(c.setting));
-        Start();
-        ComputerFallsOut();
+        Start("", 1);  // the first stage would start the stock from the setting
+        ComputersGoOut();
         StockSetting = c.setting;
         RunMatch();
         const auto second = std::find_if(Frames().begin(), Frames().end(), [](const FrameSeen& f) {
-            return f.inMatch && f.stageCount == 1;
+            return f.inMatch && f.stageCount == 2;
         });
         ASSERT_NE(second, Frames().end()) << "the second stage never began";
         EXPECT_EQ(second->stock0, 3 + c.bonus);
@@ -157,7 +197,7 @@ TEST_F(Course, StaffRollRunsOnceTheEighthStageIsCleared) {
          {Case{.stagesBefore = 6, .rolls = 0}, Case{.stagesBefore = 7, .rolls = 1}}) {
         SCOPED_TRACE(testing::Message() << int(c.stagesBefore) << " stages cleared before");
         Start("", c.stagesBefore);
-        ComputerFallsOut();
+        ComputersGoOut();
         g_pilot.between = Between::Quit;
         RunMatch();
         EXPECT_EQ(g_staffRolls, c.rolls);
@@ -205,6 +245,36 @@ TEST_F(Course, LostCourseResetsTheStockAndWipesToTheMainMenu) {
     EXPECT_EQ(Stock[1], 2);
     EXPECT_EQ(FightersOut, 0);
     EXPECT_EQ(g_staffRolls, 0);
+    ExpectCourseOver();
+}
+
+TEST_F(Course, SpecialStageShowsNewThenRestartsWithOneOpponent) {
+    Start("", 8);
+    g_pilot.quitSpecialRound = true;
+    RunMatch();
+
+    EXPECT_EQ(SoundCount('p', kSoundAlarm), 1);
+    const auto firstNew =
+        std::find_if(g_seen.begin(), g_seen.end(), [](const Seen& s) { return s.restartRound; });
+    ASSERT_NE(firstNew, g_seen.end());
+    const auto afterNew =
+        std::find_if(firstNew, g_seen.end(), [](const Seen& s) { return !s.restartRound; });
+    EXPECT_EQ(afterNew - firstNew, 100) << "frames of the NEW picture";
+    EXPECT_TRUE(std::none_of(afterNew, g_seen.end(), [](const Seen& s) { return s.restartRound; }))
+        << "it does not come back in the special round";
+    for (auto s = g_seen.begin(); s != firstNew; ++s) {
+        EXPECT_FALSE(s->specialRound);
+        EXPECT_EQ(s->players, 3);
+    }
+    ASSERT_NE(afterNew, g_seen.end());
+    EXPECT_TRUE(afterNew->introActive) << "the special round starts with its intro";
+    for (auto s = afterNew; s != g_seen.end(); ++s) {
+        EXPECT_TRUE(s->specialRound);
+        EXPECT_EQ(s->players, 1);
+    }
+    EXPECT_FALSE(g_pilot.quitSpecialRound) << "the special round was played";
+    EXPECT_EQ(Out[2], False);
+    EXPECT_EQ(Out[3], False);
     ExpectCourseOver();
 }
 
