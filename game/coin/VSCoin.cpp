@@ -12,6 +12,7 @@
 #include "common/SoundBank.h"
 #include "common/SoundSlots.h"
 #include "common/SuperModule.h"
+#include "common/VersusBanner.h"
 #include "fighters/FighterRecord.h"
 
 namespace VSCoin {
@@ -73,21 +74,13 @@ void CoinStep() {
 }
 
 void CoinVictory() {
-    StopSound(kMusicBattle);
-    PlaySound(kSoundWin);
-    VersusBanner = True;
-    VersusBannerPos[0] = 490;
-    VersusBannerPos[1] = -128;
-    VersusBannerPos[2] = kScreenWidth;
+    StartVersusBanner();
     VersusBannerFrame = 0;
     for (int i = 0; i <= LastSlot(); ++i)
         if (CoinsHeld[i] >= CoinTarget && Wins[i] < 255) Wins[i] += 1;
     for (;;) {
         const int f = ++VersusBannerFrame;
-        if (f >= 0 && f <= 51) VersusBannerPos[0] -= 8;
-        if (f >= 28 && f <= 50) VersusBannerPos[1] += 16;
-        if (f >= 50 && f <= 75) VersusBannerPos[2] -= 16;
-        if (f == 51) VersusBannerPos[1] += 8;
+        MoveVersusBanner(f, true);
         if (f >= 120) break;
         SUPER_MODULE::WaitMs(FrameDelay);
         DrawBattlefield();

@@ -9,6 +9,7 @@
 #include "common/SoundBank.h"
 #include "common/Stages.h"
 #include "common/SuperModule.h"
+#include "common/VersusBanner.h"
 #include "cpu/CpuMode.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
@@ -175,23 +176,10 @@ void VersusRoundEnd() {
     if (winner)
         for (int i = 0; i < kSlots; ++i)
             if (!IsTrue(Out[i]) && Wins[i] < 255) Wins[i] += 1;
-    StopSound(kMusicBattle);
-    PlaySound(kSoundWin);
-    VersusBanner = True;
-    VersusBannerPos[0] = 490;
-    VersusBannerPos[1] = -128;
-    VersusBannerPos[2] = kScreenWidth;
+    StartVersusBanner();
     for (int n = 1;; ++n) {
         VersusBannerFrame = static_cast<int16_t>(n);
-        if (n <= 51) VersusBannerPos[0] -= 8;
-        if (winner) {
-            if (n >= 28 && n <= 50) VersusBannerPos[1] += 16;
-            if (n >= 50 && n <= 75) VersusBannerPos[2] -= 16;
-            if (n == 51) VersusBannerPos[1] += 8;
-        } else {
-            if (n == 50) VersusBannerPos[1] += 8;
-            if (n >= 50 && n <= 77) VersusBannerPos[2] -= 16;
-        }
+        MoveVersusBanner(n, winner);
         if (n >= 120) break;
         Frame();
         DrawBattlefield();
