@@ -78,6 +78,7 @@ void GameMain() {
         MusicMarkerX = 210;
         MusicMarkerW = 90;
         PlaceOptionMarkers();
+        PlaceMusicMarker();
         PlaceStageCursor();
     });
     Guarded([] {

@@ -1,5 +1,6 @@
 #include "shell/MenuKeys.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "common/KeyState.h"
@@ -84,12 +85,17 @@ void StepLadder(T& value, const T (&ladder)[N], int step) {
     }
 }
 
+// Lives step by one within the page's range. A hand-edited count above it goes down to the
+// top of the range and does not climb; no step ever gives 0 lives.
+uint8_t StepStock(uint8_t stock, int step) {
+    if (stock < kStockMin) return kStockMin;
+    if (stock > kStockMax) return step < 0 ? kStockMax : stock;
+    return static_cast<uint8_t>(std::clamp<int>(stock + step, kStockMin, kStockMax));
+}
+
 void StepOption(int step) {
     switch (OptionItem) {
-        case kStockItem:
-            if (StockSetting != (step < 0 ? kStockMin : kStockMax))
-                StockSetting = static_cast<uint8_t>(StockSetting + step);
-            break;
+        case kStockItem: StockSetting = StepStock(StockSetting, step); break;
         case kGaugeItem: StepLadder(GaugeRateSetting, kGaugeRates, step); break;
         case kSpeedItem: StepLadder(FrameDelay, kFrameDelays, step); break;
         case kMusicItem: MusicOn = step < 0 ? True : False; break;

@@ -38,15 +38,19 @@ void PlaceOptionMarkers() {
     }
 
     if (OptionItem == kMusicItem) {
-        if (IsTrue(MusicOn)) {
-            MusicMarkerX = 210;
-            MusicMarkerW = 90;
-            PlaySoundLooping(kMusicTitle);
-        } else if (MusicOn == False) {
-            MusicMarkerX = 310;
-            MusicMarkerW = 80;
-            StopSound(kMusicTitle);
-        }
+        PlaceMusicMarker();
+        if (IsTrue(MusicOn)) PlaySoundLooping(kMusicTitle);
+        else if (MusicOn == False) StopSound(kMusicTitle);
+    }
+}
+
+void PlaceMusicMarker() {
+    if (IsTrue(MusicOn)) {
+        MusicMarkerX = 210;
+        MusicMarkerW = 90;
+    } else if (MusicOn == False) {
+        MusicMarkerX = 310;
+        MusicMarkerW = 80;
     }
 }
 

@@ -8,5 +8,7 @@ namespace Main2 {
 // Markers from the settings; a value off its table leaves its marker. On the music item it
 // also starts or stops the title music.
 void PlaceOptionMarkers();
+// The music marker alone from MusicOn, with no sound started or stopped (start-up).
+void PlaceMusicMarker();
 void PlaceStageCursor();
 }  // namespace Main2

@@ -97,6 +97,22 @@ TEST_F(WholeGame, OptionsChangedOnThePageReachTheFile) {
     EXPECT_EQ(SoundCount('l', 14), 0) << "no title music with music off";
 }
 
+// The music marker shows the file's setting from the start, and placing it is silent.
+TEST_F(WholeGame, OptionsPageShowsMusicOffFromTheFile) {
+    std::ofstream(dir_ + "/Config.UAC", std::ios::binary)
+        << "3\r\n0.9\r\n50\r\n#FALSE#\r\n#FALSE#\r\n";
+    ASSERT_TRUE(Play(KeyDownAt(0, vk::Ctrl) + KeyUpAt(1, vk::Ctrl) + TapAt(3, vk::Down) +
+                     TapAt(5, vk::Down) + TapAt(7, vk::Enter) +  // options
+                     "10 state " + dir_ + "/options.json\n" + TapAt(12, vk::Esc) +
+                     TapAt(14, vk::Esc)));
+    const std::string options = Read("options.json");
+    EXPECT_TRUE(Has(options, "\"MenuPage\":3")) << options;
+    EXPECT_TRUE(Has(options, "\"MusicMarkerX\":310"));
+    EXPECT_TRUE(Has(options, "\"MusicMarkerW\":80"));
+    EXPECT_EQ(SoundCount('l', 14), 0);
+    EXPECT_EQ(SoundCount('s', 14), 0);
+}
+
 // The settings cannot be written (here a directory squats on the temporary file's name, which
 // stops root too): the old file stays whole and the game still ends through its quit path.
 TEST_F(WholeGame, QuitEndsNormallyWhenTheSettingsCannotBeWritten) {

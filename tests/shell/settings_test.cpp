@@ -1,13 +1,18 @@
 #include "shell/Settings.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 #include "common/ProgramDir.h"
 
@@ -16,27 +21,50 @@ using namespace Main_Module;
 
 namespace {
 
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A scratch program directory, and a scratch XDG config home (dir_/xdg) for the fallback.
 class SettingsFile : public ::testing::Test {
 protected:
     void SetUp() override {
         char tmpl[] = "/tmp/aerotussle-settings-XXXXXX";
         dir_ = mkdtemp(tmpl);
         Main2::SetProgramDirectory(dir_);
+        const char* xdg = std::getenv("XDG_CONFIG_HOME");
+        savedXdg_ = xdg ? std::optional<std::string>(xdg) : std::nullopt;
+        setenv("XDG_CONFIG_HOME", (dir_ + "/xdg").c_str(), 1);
     }
     void TearDown() override {
+        Main2::FileOps() = Main2::RealFileOps();
         Main2::SetProgramDirectory("");
+        if (savedXdg_) setenv("XDG_CONFIG_HOME", savedXdg_->c_str(), 1);
+        else unsetenv("XDG_CONFIG_HOME");
         chmod(dir_.c_str(), 0755);
         fs::remove_all(dir_);
     }
     std::string Path() const { return dir_ + "/Config.UAC"; }
+    std::string ConfigPath() const { return dir_ + "/xdg/aerotussle/Config.UAC"; }
     void Put(const std::string& text) const { std::ofstream(Path(), std::ios::binary) << text; }
-    std::string Get() const {
-        std::ifstream in(Path(), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
+    std::string Get() const { return Slurp(Path()); }
+    // The program directory counts as read-only whatever the user (root writes anyway).
+    static void ProgramFolderReadOnly() {
+        Main2::FileOps().writableFolder = [](const std::string&) { return false; };
+    }
+    // Names in the program directory besides the scratch config home.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (e.path().filename() != "xdg") names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
     }
     std::string dir_;
+    std::optional<std::string> savedXdg_;
 };
 
 // The five settings; unnamed ones at their defaults.
@@ -64,7 +92,7 @@ TEST_F(SettingsFile, MissingFileGivesDefaultsAndQuitWritesThem) {
     ASSERT_TRUE(Main2::WriteSettings());
     EXPECT_EQ(Get(), "3\r\n0.9\r\n50\r\n#TRUE#\r\n#FALSE#\r\n");
     // No temporary file is left behind.
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+    EXPECT_EQ(Names(), std::vector<std::string>{"Config.UAC"});
 }
 
 TEST_F(SettingsFile, EveryReachableValueRoundTrips) {
@@ -87,8 +115,20 @@ TEST_F(SettingsFile, GaugeIsWrittenShortWithAPeriodWhateverTheLocale) {
     // A comma locale must not leak into the file.
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) std::setlocale(LC_ALL, "C");
     const std::pair<float, const char*> cases[] = {
-        {0.1f, "0.1"}, {1.5f, "1.5"}, {2.0f, "2"},
-        {3.0f, "3"},   {0.9f, "0.9"}, {1.2345678f, "1.234568"},
+        {0.1f, "0.1"},
+        {1.5f, "1.5"},
+        {2.0f, "2"},
+        {3.0f, "3"},
+        {0.9f, "0.9"},
+        {1.2345678f, "1.234568"},
+        // Never in exponent form.
+        {10.0f, "10"},
+        {12.5f, "12.5"},
+        {100.0f, "100"},
+        {1e10f, "10000000000"},
+        {0.0001f, "0.0001"},
+        {123456.7f, "123456.7"},
+        {0.25f, "0.25"},
     };
     for (auto [value, text] : cases) {
         EXPECT_EQ(Main2::FormatGaugeRate(value), text);
@@ -122,6 +162,9 @@ TEST_F(SettingsFile, BadFilesKeepDefaultsWhereALineIsUnusable) {
         {"out of range", "0\r\n-1\r\n256\r\n#TRUE#\r\n#FALSE#\r\n", kDefaults},
         {"not finite", "300\r\nnan\r\n-5\r\n#TRUE#\r\n#FALSE#\r\n", kDefaults},
         {"huge gauge", "3\r\n1e999\r\n50\r\n#TRUE#\r\n#FALSE#\r\n", kDefaults},
+        {"gauge in exponent form, as once written",
+         "3\r\n1e+01\r\n50\r\n#TRUE#\r\n#FALSE#\r\n",
+         {.gauge = 10.0f}},
         {"byte order mark",
          "\xEF\xBB\xBF"
          "6\r\n0.7\r\n30\r\n#TRUE#\r\n#FALSE#\r\n",
@@ -149,9 +192,8 @@ TEST_F(SettingsFile, HugeFileIsReadOnlyAtItsHead) {
 TEST_F(SettingsFile, FailedWriteKeepsTheOldFile) {
     const std::string old = "5\r\n1.5\r\n20\r\n#FALSE#\r\n#TRUE#\r\n";
     Put(old);
-    if (geteuid() == 0)  // root writes anywhere: block the temporary file's name instead
-        fs::create_directory(Path() + ".tmp" + std::to_string(getpid()));
-    else chmod(dir_.c_str(), 0555);
+    // A folder in the way of the temporary file stops even root.
+    fs::create_directory(Path() + ".tmp" + std::to_string(getpid()));
     StockSetting = 9;
     EXPECT_FALSE(Main2::WriteSettings());
     EXPECT_EQ(Get(), old);
@@ -159,9 +201,204 @@ TEST_F(SettingsFile, FailedWriteKeepsTheOldFile) {
 
 TEST_F(SettingsFile, MissingDirectoryFailsQuietly) {
     Main2::SetProgramDirectory(dir_ + "/gone");
+    // Nor can the config folder be made: its parent is a file.
+    std::ofstream(dir_ + "/file") << "x";
+    setenv("XDG_CONFIG_HOME", (dir_ + "/file").c_str(), 1);
     EXPECT_FALSE(Main2::WriteSettings());
     Main2::ReadSettings();
     ExpectValues(kDefaults);
+}
+
+// Each fault of the writer: the call fails, the old file stays whole, the settings in memory
+// stay as they were, no temporary file is left, and the next write goes through.
+TEST_F(SettingsFile, WriterFaultsKeepTheOldFileAndTheSettingsInMemory) {
+    struct Case {
+        const char* name;
+        Main2::SettingsFileOps ops;
+    };
+    const Main2::SettingsFileOps real = Main2::RealFileOps();
+    auto with = [&](auto change) {
+        Main2::SettingsFileOps ops = real;
+        change(ops);
+        return ops;
+    };
+    const Case cases[] = {
+        {"cannot create", with([](auto& o) {
+             o.open = [](const char*, int, mode_t) { return errno = EACCES, -1; };
+         })},
+        {"disk full at once", with([](auto& o) {
+             o.write = [](int, const void*, size_t) -> ssize_t { return errno = ENOSPC, -1; };
+         })},
+        {"disk full after a short write", with([](auto& o) {
+             o.write = [](int fd, const void* data, size_t size) -> ssize_t {
+                 static int calls = 0;
+                 if (++calls % 2 == 0) return errno = ENOSPC, -1;
+                 return ::write(fd, data, size / 2);
+             };
+         })},
+        {"write makes no progress",
+         with([](auto& o) { o.write = [](int, const void*, size_t) -> ssize_t { return 0; }; })},
+        {"fsync fails", with([](auto& o) { o.fsync = [](int) { return errno = EIO, -1; }; })},
+        {"rename fails", with([](auto& o) {
+             o.rename = [](const char*, const char*) { return errno = EXDEV, -1; };
+         })},
+    };
+    const std::string old = "5\r\n1.5\r\n20\r\n#FALSE#\r\n#TRUE#\r\n";
+    const Values mine{.stock = 7, .gauge = 0.3f, .delay = 0, .music = True, .alt = False};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(old);
+        StockSetting = 7, GaugeRateSetting = 0.3f, FrameDelay = 0, MusicOn = True,
+        AltKeyLayout = False;
+        Main2::FileOps() = c.ops;
+        EXPECT_FALSE(Main2::WriteSettings());
+        EXPECT_EQ(Get(), old);
+        ExpectValues(mine);
+        EXPECT_EQ(Names(), std::vector<std::string>{"Config.UAC"});
+        Main2::FileOps() = real;
+        ASSERT_TRUE(Main2::WriteSettings());
+        EXPECT_EQ(Get(), "7\r\n0.3\r\n0\r\n#TRUE#\r\n#FALSE#\r\n");
+    }
+}
+
+// The folder is writable, so the new file is renamed over a read-only one.
+TEST_F(SettingsFile, ReadOnlyFileInAWritableFolderIsReplaced) {
+    Put("5\r\n1.5\r\n20\r\n#FALSE#\r\n#TRUE#\r\n");
+    chmod(Path().c_str(), 0444);
+    Main2::ReadSettings();
+    StockSetting = 2;
+    ASSERT_TRUE(Main2::WriteSettings());
+    EXPECT_EQ(Get(), "2\r\n1.5\r\n20\r\n#FALSE#\r\n#TRUE#\r\n");
+    EXPECT_FALSE(fs::exists(ConfigPath()));
+}
+
+TEST_F(SettingsFile, FolderInPlaceOfTheFileIsLeftAlone) {
+    fs::create_directory(Path());
+    std::ofstream(Path() + "/inside") << "keep";
+    StockSetting = 8;
+    Main2::ReadSettings();
+    ExpectValues(kDefaults);
+    StockSetting = 8;
+    EXPECT_FALSE(Main2::WriteSettings());
+    EXPECT_TRUE(fs::is_directory(Path()));
+    EXPECT_EQ(Slurp(Path() + "/inside"), "keep");
+    EXPECT_EQ(Names(), std::vector<std::string>{"Config.UAC"});
+}
+
+// A link is read through, but writing replaces the link itself; its target is never written.
+TEST_F(SettingsFile, LinkInPlaceOfTheFileIsReplacedNotWrittenThrough) {
+    const std::string target = dir_ + "/elsewhere.uac";
+    const std::string theirs = "6\r\n0.7\r\n30\r\n#FALSE#\r\n#FALSE#\r\n";
+    std::ofstream(target, std::ios::binary) << theirs;
+    fs::create_symlink(target, Path());
+    Main2::ReadSettings();
+    ExpectValues({.stock = 6, .gauge = 0.7f, .delay = 30, .music = False});
+    StockSetting = 1;
+    ASSERT_TRUE(Main2::WriteSettings());
+    EXPECT_FALSE(fs::is_symlink(Path()));
+    EXPECT_EQ(Get(), "1\r\n0.7\r\n30\r\n#FALSE#\r\n#FALSE#\r\n");
+    EXPECT_EQ(Slurp(target), theirs);
+}
+
+// A run stopped between writing its temporary file and renaming it.
+TEST_F(SettingsFile, TemporaryFilesOfAStoppedRunAreNeverReadAndDoNotBlock) {
+    const std::string old = "5\r\n1.5\r\n20\r\n#FALSE#\r\n#TRUE#\r\n";
+    const std::string half = "9\r\n3\r\n70\r\n#TRUE#\r\n#TRUE#\r\n";
+    Put(old);
+    const std::string mineName = Path() + ".tmp" + std::to_string(getpid());
+    const std::string stale = Path() + ".tmp999999";
+    const std::string fresh = Path() + ".tmp999998";  // another copy writing right now
+    for (const std::string& t : {mineName, stale, fresh}) std::ofstream(t) << half;
+    chmod(mineName.c_str(), 0444);
+    const timespec longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
+    utimensat(AT_FDCWD, stale.c_str(), longAgo, 0);
+
+    Main2::ReadSettings();
+    ExpectValues({.stock = 5, .gauge = 1.5f, .delay = 20, .music = False, .alt = True});
+    StockSetting = 4;
+    ASSERT_TRUE(Main2::WriteSettings());
+    EXPECT_EQ(Get(), "4\r\n1.5\r\n20\r\n#FALSE#\r\n#TRUE#\r\n");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Config.UAC", "Config.UAC.tmp999998"}));
+}
+
+// Where the file is kept, by layout and by whether the program directory can be written.
+TEST_F(SettingsFile, PlaceFollowsTheLayoutAndTheFolderRights) {
+    struct Case {
+        bool installed, writable;
+        bool inConfigFolder;
+    };
+    const Case cases[] = {
+        {false, true, false},
+        {false, false, true},
+        {true, true, true},
+        {true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "installed " << c.installed << " writable " << c.writable);
+        Main2::SetProgramDirectory(dir_, c.installed);
+        Main2::FileOps().writableFolder = c.writable ? +[](const std::string&) { return true; }
+                                                     : +[](const std::string&) { return false; };
+        const Main2::SettingsPlace place = Main2::FindSettingsPlace();
+        if (c.inConfigFolder) {
+            EXPECT_EQ(place.dir, dir_ + "/xdg/aerotussle");
+            EXPECT_EQ(place.seed, Path());
+        } else {
+            EXPECT_EQ(place.dir, dir_);
+            EXPECT_EQ(place.seed, "");
+        }
+    }
+    // No config home at all: the program directory, written or not.
+    unsetenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    unsetenv("HOME");
+    ProgramFolderReadOnly();
+    EXPECT_EQ(Main2::FindSettingsPlace().dir, dir_);
+    if (home) setenv("HOME", savedHome.c_str(), 1);
+}
+
+// First run with a read-only program directory: the program directory's file seeds the
+// settings, the write makes the config folder, and later runs read only that.
+TEST_F(SettingsFile, ReadOnlyProgramFolderFallsBackToTheConfigFolder) {
+    const std::string seed = "5\r\n1.5\r\n20\r\n#FALSE#\r\n#TRUE#\r\n";
+    Put(seed);
+    ProgramFolderReadOnly();
+    Main2::ReadSettings();
+    ExpectValues({.stock = 5, .gauge = 1.5f, .delay = 20, .music = False, .alt = True});
+    StockSetting = 2;
+    ASSERT_TRUE(Main2::WriteSettings());
+    EXPECT_EQ(Slurp(ConfigPath()), "2\r\n1.5\r\n20\r\n#FALSE#\r\n#TRUE#\r\n");
+    EXPECT_EQ(Get(), seed);
+    EXPECT_EQ(Names(), std::vector<std::string>{"Config.UAC"});
+
+    Put("9\r\n3\r\n70\r\n#TRUE#\r\n#TRUE#\r\n");
+    Main2::ReadSettings();
+    ExpectValues({.stock = 2, .gauge = 1.5f, .delay = 20, .music = False, .alt = True});
+}
+
+TEST_F(SettingsFile, InstalledCopyWithoutAnyFileStartsWithTheDefaults) {
+    Main2::SetProgramDirectory(dir_, true);
+    StockSetting = 9;
+    Main2::ReadSettings();
+    ExpectValues(kDefaults);
+    ASSERT_TRUE(Main2::WriteSettings());
+    EXPECT_EQ(Slurp(ConfigPath()), "3\r\n0.9\r\n50\r\n#TRUE#\r\n#FALSE#\r\n");
+    EXPECT_TRUE(Names().empty());
+}
+
+// The same with real folder rights, where they bind.
+TEST_F(SettingsFile, ChmodReadOnlyProgramFolderFallsBackToTheConfigFolder) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    const std::string seed = "4\r\n0.5\r\n10\r\n#FALSE#\r\n#FALSE#\r\n";
+    Put(seed);
+    fs::create_directory(dir_ + "/xdg");
+    chmod(dir_.c_str(), 0555);
+    Main2::ReadSettings();
+    ExpectValues({.stock = 4, .gauge = 0.5f, .delay = 10, .music = False});
+    ASSERT_TRUE(Main2::WriteSettings());
+    EXPECT_EQ(Slurp(ConfigPath()), seed);
+    EXPECT_EQ(Get(), seed);
 }
 
 }  // namespace
