@@ -136,6 +136,18 @@ TEST_F(SettingsFile, GaugeIsWrittenShortWithAPeriodWhateverTheLocale) {
     std::setlocale(LC_ALL, "C");
 }
 
+// Hand-edited rates of any size are written back plain and read back the same.
+TEST_F(SettingsFile, GaugeRatesOfAnySizeRoundTripInPlainDecimal) {
+    for (float rate :
+         {1e-6f, 0.0035f, 0.1f, 1.0f, 9.999f, 10.0f, 99.5f, 1234567.0f, 1e12f, 3.4e38f}) {
+        SCOPED_TRACE(rate);
+        const std::string text = Main2::FormatGaugeRate(rate);
+        EXPECT_EQ(text.find_first_of("eE"), std::string::npos) << text;
+        Main2::ParseSettings("3\r\n" + text + "\r\n");
+        EXPECT_EQ(GaugeRateSetting, rate) << text;
+    }
+}
+
 // What a hand-edited or damaged file gives, line by line.
 TEST_F(SettingsFile, BadFilesKeepDefaultsWhereALineIsUnusable) {
     struct Case {
