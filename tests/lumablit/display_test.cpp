@@ -43,6 +43,32 @@ TEST_F(DisplaySetup, FailedModeSwitchShowsTheErrorBoxAndUndoes) {
     EXPECT_EQ(ddInit(7, 640, 480, 5), 1) << "can be set up again";
 }
 
+// A host with windows that does not know the one given: no display, and the error box, in
+// both modes. A host without windows (the fixture's) gets the memory display.
+TEST_F(DisplaySetup, AWindowTheHostDoesNotKnowFailsWithTheErrorBox) {
+    LumablitHost host = RecordingHost();
+    host.sdlWindow = [](int32_t) -> void* { return nullptr; };
+    ddSetHost(&host);
+    for (const int32_t flags : {5, 0}) {
+        SCOPED_TRACE(flags);
+        gLog.boxes.clear();
+        EXPECT_EQ(ddInit(7, 640, 480, flags), 0);
+        ASSERT_EQ(gLog.boxes.size(), 1u);
+        EXPECT_EQ(gLog.boxes[0].first, "Error in SetCooperativeLevel");
+        EXPECT_EQ(gLog.boxes[0].second, "Lumablit.Dll");
+        EXPECT_EQ(ddError(), LUMABLIT_ERR_INVALIDPARAMS & 0xFFFF);
+        EXPECT_EQ(gLog.cursorCount, 0);
+        EXPECT_EQ(ddGetBackSurface(), 0);
+        EXPECT_EQ(ddGetPrimarySurface(), 0);
+        EXPECT_EQ(ddFillRect(0, 0, 0, 1, 1, 1), 0);
+    }
+    const LumablitHost windowless = RecordingHost();
+    ddSetHost(&windowless);
+    gLog.boxes.clear();
+    EXPECT_EQ(ddInit(7, 640, 480, 5), 1);
+    EXPECT_TRUE(gLog.boxes.empty());
+}
+
 TEST_F(DisplaySetup, BitDepthSetting) {
     const struct {
         int32_t set, stored;
