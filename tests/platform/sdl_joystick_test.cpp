@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,26 @@
 namespace {
 
 constexpr uint32_t kLow = 0, kCentre = 32768, kHigh = 65535, kNoPov = 0xFFFF;
+
+// One environment variable set (or with nullptr, cleared) until the end of the scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        Set(value);
+    }
+    ~ScopedEnv() { Set(old_ ? old_->c_str() : nullptr); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    void Set(const char* value) {
+        if (value) setenv(name_.c_str(), value, 1);
+        else unsetenv(name_.c_str());
+    }
+    std::string name_;
+    std::optional<std::string> old_;
+};
 
 struct Reading {
     uint32_t result = 0, x = 0, y = 0, buttons = 0, pov = 0;
@@ -30,18 +51,14 @@ struct Device {
 class SdlJoystickTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Save("XDG_CONFIG_HOME", config_);
-        Save("SDL_GAMECONTROLLERCONFIG", mappings_);
-        unsetenv("SDL_GAMECONTROLLERCONFIG");
         char tmpl[] = "/tmp/aerotussle-joystick-XXXXXX";
         root_ = mkdtemp(tmpl);
-        setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
+        config_.emplace("XDG_CONFIG_HOME", root_.c_str());
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     }
     void TearDown() override {
         Close();
-        Restore("XDG_CONFIG_HOME", config_);
-        Restore("SDL_GAMECONTROLLERCONFIG", mappings_);
+        config_.reset();
         std::system(("rm -rf " + root_).c_str());
     }
     void Open() {
@@ -188,17 +205,9 @@ protected:
             });
     }
 
-    static void Save(const char* name, std::pair<bool, std::string>& slot) {
-        const char* v = std::getenv(name);
-        slot = {v != nullptr, v ? v : ""};
-    }
-    static void Restore(const char* name, const std::pair<bool, std::string>& slot) {
-        if (slot.first) setenv(name, slot.second.c_str(), 1);
-        else unsetenv(name);
-    }
-
     std::string root_;
-    std::pair<bool, std::string> config_, mappings_;
+    std::optional<ScopedEnv> config_;
+    ScopedEnv mappings_{"SDL_GAMECONTROLLERCONFIG", nullptr};
     bool opened_ = false;
     std::vector<Device> devices_;
 };
