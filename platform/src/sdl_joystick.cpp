@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 #include "platform/paths.h"
@@ -35,8 +36,8 @@ uint32_t PovOfHat(Uint8 hat) {
     }
 }
 
-// Button 1 (bit 0) flaps, button 2 holds, button 4 (bit 3) does both and climbs: south, east
-// and north. The rest follow on bits of their own.
+// Face buttons by place: south is button 1 (bit 0, flap), east button 2, west button 3 and
+// north button 4 (bit 3: both buttons and up at once). The rest follow on bits of their own.
 constexpr SDL_GameControllerButton kPadButtons[] = {
     SDL_CONTROLLER_BUTTON_A,
     SDL_CONTROLLER_BUTTON_B,
