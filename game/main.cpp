@@ -92,8 +92,13 @@ int main(int argc, char** argv) {
     if (windowed && !testPattern) return BadArguments("--windowed goes with --test-pattern");
 
     if (!PlatformOpen(options)) return 1;
-    static const LumablitHost host = {&HostSdlWindow,  &HostShowCursor, &HostEnableWindow,
-                                      &HostMessageBox, &HostTickCount,  &HostPresented};
+    // Headless: no windows, so the graphics library draws on its memory display.
+    const LumablitHost host = {PlatformIsHeadless() ? nullptr : &HostSdlWindow,
+                               &HostShowCursor,
+                               &HostEnableWindow,
+                               &HostMessageBox,
+                               &HostTickCount,
+                               &HostPresented};
     ddSetHost(&host);
     // The graphics library scales the picture to the window; the pointer goes through it.
     PlatformSetPictureMapping({

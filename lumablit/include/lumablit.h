@@ -4,7 +4,7 @@
  * (8 = palette indices; 16 = RGB565; 24 = B,G,R bytes; 32 = XRGB8888), one primary and one
  * back surface, reference-counted 256-entry palettes, source colour keys, blits, fills and
  * presentation. Behind it either an SDL2 window or a memory-only display device (headless
- * mode and tests; chosen when the host resolves the window to no SDL window).
+ * mode and tests; chosen when the host has no sdlWindow member).
  *
  * Conventions shared by every export:
  *  - Arguments and results are 32-bit. Results 1 = success, 0 = failure unless noted.
@@ -54,8 +54,9 @@ typedef struct LumablitPaletteEntry {
 
 /* ---- Host: window-system operations supplied by the executable ---------------------------
  * Every member may be NULL:
- *  sdlWindow    the SDL_Window* behind a window handle, or NULL => memory display device.
- *               NULL member => always the memory device.
+ *  sdlWindow    the SDL_Window* behind a window handle; NULL for a window it does not know,
+ *               and ddInit on that window fails with its error box ("SetCooperativeLevel").
+ *               NULL member => a host without windows: always the memory display device.
  *  showCursor   counted cursor show/hide (returns the new display count); NULL => no-op.
  *  enableWindow enable (1) / disable (0) the window's input; NULL => no-op.
  *  messageBox   OK box with text and caption; NULL => "caption: text" on stderr.

@@ -28,7 +28,7 @@ void DefaultPalette(LumablitPaletteEntry out[256]) {
 }
 
 bool DecodeBmp(const uint8_t* data, size_t size, DecodedBitmap& out) {
-    if (!data) return false;
+    if (!data || size > kMaxBitmapFileBytes) return false;
     size_t info = 0;
     int64_t pixelOffset = -1;
     if (HasFileHeader(data, size)) {

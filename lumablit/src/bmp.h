@@ -22,6 +22,9 @@ struct DecodedBitmap {
 // Limits on what the decoder accepts.
 constexpr int32_t kMaxBitmapSide = 16384;
 constexpr int64_t kMaxBitmapPixels = int64_t(1) << 26;
+// The largest pixel array those allow (24 bits: 192 MiB and row padding), with room for the
+// headers and colour table. Larger bytes are refused, and larger files are not read.
+constexpr size_t kMaxBitmapFileBytes = size_t(193) << 20;
 
 // BMP file bytes ("BM" header) or a bare information header followed by table and pixels.
 bool DecodeBmp(const uint8_t* data, size_t size, DecodedBitmap& out);

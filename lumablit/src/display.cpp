@@ -79,9 +79,17 @@ LB_EXPORT int32_t ddInit(int32_t window, int32_t width, int32_t height, int32_t 
     st.modeChanged = 0;
     st.fullScreen = (flags & 3) ? 1 : 0;
 
+    // A host without windows gets the memory device; a window the host does not know is no
+    // display at all.
     void* sdlWindow = gHost.sdlWindow ? gHost.sdlWindow(window) : nullptr;
+    const bool unknownWindow = gHost.sdlWindow && !sdlWindow;
     if (st.fullScreen) {
         if (gHost.showCursor) gHost.showCursor(0);
+        if (unknownWindow) {
+            st.lastResult = LUMABLIT_ERR_INVALIDPARAMS;
+            ReportInitError("SetCooperativeLevel");
+            return 0;
+        }
         st.device = sdlWindow ? MakeSdlDevice(sdlWindow) : MakeMemoryDevice();
         if (!st.device) {
             st.lastResult = LUMABLIT_ERR_INVALIDPARAMS;
@@ -111,6 +119,11 @@ LB_EXPORT int32_t ddInit(int32_t window, int32_t width, int32_t height, int32_t 
         return 1;
     }
 
+    if (unknownWindow) {
+        st.lastResult = LUMABLIT_ERR_INVALIDPARAMS;
+        ReportInitError("SetCooperativeLevel");
+        return 0;
+    }
     st.device = sdlWindow ? MakeSdlDevice(sdlWindow) : MakeMemoryDevice();
     if (!st.device) {
         st.lastResult = LUMABLIT_ERR_INVALIDPARAMS;

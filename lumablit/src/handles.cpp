@@ -1,5 +1,6 @@
-// Handles: slot index in the low 20 bits (plus one), a reuse generation above it, so a
-// released handle stays dead until its slot has been reused 2047 more times.
+// Handles: slot index in the low 20 bits (plus one), a reuse generation (1..2047) above it, bit
+// 31 clear. A slot whose generations are used up is retired, so a released handle never names
+// a later object.
 #include <deque>
 
 #include "internal.h"
@@ -67,7 +68,8 @@ void FreeHandle(int32_t handle) {
     if (s.kind == Kind::Free || s.generation != (h >> kIndexBits)) return;
     std::unique_ptr<Object> dead = std::move(s.object);
     s.kind = Kind::Free;
-    s.generation = s.generation + 1 >= kGenerations ? 1 : s.generation + 1;
+    if (s.generation + 1 >= kGenerations) return;  // retired: costs one slot per 2047 objects
+    ++s.generation;
     t.freeSlots.push_back(index);
 }
 

@@ -1,4 +1,6 @@
 // Surfaces, bitmaps and the resource table.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -25,17 +27,31 @@ std::string ResourceKey(const char* name) {
     return name;
 }
 
+// The whole of a regular file of at most limit bytes. Anything else is refused before a byte
+// is read.
 bool ReadFile(const char* path, std::vector<uint8_t>& out, size_t limit) {
-    if (!path) return false;
+    out.clear();
+    struct stat st {};
+    if (!path || stat(path, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+        uint64_t(st.st_size) > limit)
+        return false;
     FILE* f = std::fopen(path, "rb");
     if (!f) return false;
-    out.clear();
+    out.reserve(size_t(st.st_size));
     uint8_t buf[65536];
     size_t n;
-    while (out.size() < limit && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        out.insert(out.end(), buf, buf + std::min(n, limit - out.size()));
+    bool fits = true;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        if (n > limit - out.size()) {  // it grew since
+            fits = false;
+            break;
+        }
+        out.insert(out.end(), buf, buf + n);
+    }
+    const bool ok = fits && !std::ferror(f);
     std::fclose(f);
-    return true;
+    if (!ok) out.clear();
+    return ok;
 }
 
 // Range [offset, offset + count) inside the surface's pixels.
@@ -116,7 +132,7 @@ LB_EXPORT int32_t ddCreateSurfaceFromBitmap(int32_t bitmap) {
 
 LB_EXPORT int32_t ddCreateSurfaceFromFile(const char* path) {
     std::vector<uint8_t> bytes;
-    if (!State().device || !ReadFile(path, bytes, size_t(1) << 30)) return 0;
+    if (!State().device || !ReadFile(path, bytes, kMaxBitmapFileBytes)) return 0;
     return SurfaceFromBitmapBytes(bytes);
 }
 
@@ -226,7 +242,7 @@ LB_EXPORT int32_t ddCreateBitmap(const void* bmpBytes, int32_t size) {
 
 LB_EXPORT int32_t ddLoadBitmapFile(const char* path) {
     std::vector<uint8_t> bytes;
-    if (!ReadFile(path, bytes, size_t(1) << 30) || bytes.empty()) return 0;
+    if (!ReadFile(path, bytes, kMaxBitmapFileBytes) || bytes.empty()) return 0;
     return ddCreateBitmap(bytes.data(), int32_t(bytes.size()));
 }
 

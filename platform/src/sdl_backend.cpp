@@ -1,7 +1,6 @@
 // SDL2 backend: the real window, keyboard, mouse, joystick and clock.
 #include <SDL.h>
 
-#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include <utility>
 
 #include "core.h"
+#include "sdl_joystick.h"
 
 namespace platform_detail {
 
@@ -103,12 +103,10 @@ int32_t Clamp(float v, int32_t lo, int32_t hi) {
 
 class SdlBackend final : public Backend {
 public:
-    SdlBackend(SDL_Window* window) : window_(window), id_(SDL_GetWindowID(window)) {
-        OpenJoystick();
-    }
+    SdlBackend(SDL_Window* window) : window_(window), id_(SDL_GetWindowID(window)) {}
 
     ~SdlBackend() override {
-        CloseJoystick();
+        joystick_.reset();
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
     }
@@ -123,7 +121,10 @@ public:
         SDL_Event events[64];
         int n;
         while ((n = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0)
-            for (int i = 0; i < n; ++i) Translate(events[i]);
+            for (int i = 0; i < n; ++i) {
+                joystick_->Event(events[i]);
+                Translate(events[i]);
+            }
     }
 
     uint32_t Ticks() override { return SteadyMs(); }
@@ -200,75 +201,7 @@ public:
             std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
     }
 
-    uint32_t Joystick(JOYINFOEX& info) override {
-        if (pad_ && !SDL_GameControllerGetAttached(pad_)) CloseJoystick();
-        if (joy_ && !SDL_JoystickGetAttached(joy_)) CloseJoystick();
-        if (!pad_ && !joy_) OpenJoystick();
-        if (!pad_ && !joy_) return JOYERR_UNPLUGGED;
-        const uint32_t size = info.dwSize, flags = info.dwFlags;
-        info = JOYINFOEX{};
-        info.dwSize = size;
-        info.dwFlags = flags;
-        auto raw = [](Sint16 v) { return static_cast<uint32_t>(static_cast<int>(v) + 32768); };
-        uint32_t buttons = 0;
-        uint32_t pov = 0xFFFF;
-        if (pad_) {
-            info.dwXpos = raw(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX));
-            info.dwYpos = raw(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTY));
-            info.dwZpos = raw(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_RIGHTX));
-            info.dwRpos = raw(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_RIGHTY));
-            info.dwUpos = raw(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
-            info.dwVpos = raw(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
-            static constexpr SDL_GameControllerButton kOrder[] = {
-                SDL_CONTROLLER_BUTTON_A,
-                SDL_CONTROLLER_BUTTON_B,
-                SDL_CONTROLLER_BUTTON_X,
-                SDL_CONTROLLER_BUTTON_Y,
-                SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
-                SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-                SDL_CONTROLLER_BUTTON_BACK,
-                SDL_CONTROLLER_BUTTON_START,
-                SDL_CONTROLLER_BUTTON_LEFTSTICK,
-                SDL_CONTROLLER_BUTTON_RIGHTSTICK,
-            };
-            for (size_t i = 0; i < sizeof kOrder / sizeof kOrder[0]; ++i)
-                if (SDL_GameControllerGetButton(pad_, kOrder[i])) buttons |= 1u << i;
-            // The pad's cross steers like the stick.
-            if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) info.dwXpos = 0;
-            if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_RIGHT))
-                info.dwXpos = 65535;
-            if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_UP)) info.dwYpos = 0;
-            if (SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_DOWN))
-                info.dwYpos = 65535;
-        } else {
-            const int axes = SDL_JoystickNumAxes(joy_);
-            uint32_t* slots[] = {&info.dwXpos, &info.dwYpos, &info.dwZpos,
-                                 &info.dwRpos, &info.dwUpos, &info.dwVpos};
-            for (int i = 0; i < 6; ++i)
-                *slots[i] = i < axes ? raw(SDL_JoystickGetAxis(joy_, i)) : 32767;
-            const int count = SDL_JoystickNumButtons(joy_);
-            for (int i = 0; i < count && i < 32; ++i)
-                if (SDL_JoystickGetButton(joy_, i)) buttons |= 1u << i;
-            if (SDL_JoystickNumHats(joy_) > 0) {
-                static constexpr struct {
-                    Uint8 hat;
-                    uint32_t pov;
-                } kHats[] = {
-                    {SDL_HAT_UP, 0},       {SDL_HAT_RIGHTUP, 4500},
-                    {SDL_HAT_RIGHT, 9000}, {SDL_HAT_RIGHTDOWN, 13500},
-                    {SDL_HAT_DOWN, 18000}, {SDL_HAT_LEFTDOWN, 22500},
-                    {SDL_HAT_LEFT, 27000}, {SDL_HAT_LEFTUP, 31500},
-                };
-                const Uint8 hat = SDL_JoystickGetHat(joy_, 0);
-                for (const auto& h : kHats)
-                    if (hat == h.hat) pov = h.pov;
-            }
-        }
-        info.dwButtons = buttons;
-        info.dwButtonNumber = static_cast<uint32_t>(std::popcount(buttons));
-        info.dwPOV = pov;
-        return JOYERR_NOERROR;
-    }
+    uint32_t Joystick(JOYINFOEX& info) override { return joystick_->Read(info); }
 
     int32_t WindowHandle() override { return static_cast<int32_t>(id_); }
     void* SdlWindow(int32_t hwnd) override {
@@ -318,19 +251,6 @@ private:
         QueueClose();
     }
 
-    void OpenJoystick() {
-        if (SDL_NumJoysticks() <= 0) return;
-        if (SDL_IsGameController(0)) pad_ = SDL_GameControllerOpen(0);
-        if (!pad_) joy_ = SDL_JoystickOpen(0);
-    }
-
-    void CloseJoystick() {
-        if (pad_) SDL_GameControllerClose(pad_);
-        if (joy_) SDL_JoystickClose(joy_);
-        pad_ = nullptr;
-        joy_ = nullptr;
-    }
-
     SDL_Window* window_;
     Uint32 id_;
     bool pumped_ = false;
@@ -340,8 +260,7 @@ private:
     int32_t warpX_ = 0, warpY_ = 0;
     int warpWx_ = 0, warpWy_ = 0;
     bool closeQueued_ = false;
-    SDL_GameController* pad_ = nullptr;
-    SDL_Joystick* joy_ = nullptr;
+    std::unique_ptr<SdlJoystick> joystick_ = std::make_unique<SdlJoystick>();
 };
 
 }  // namespace

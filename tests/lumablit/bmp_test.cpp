@@ -1,4 +1,9 @@
 // Bitmap bytes to surfaces: the formats taken and the ones refused.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "support.h"
 
 using namespace lbtest;
@@ -74,6 +79,47 @@ TEST_F(Bitmaps, FromFileAndResource) {
     EXPECT_EQ(ReadPixels(ddCreateSurfaceFromResource(0, id101)), (std::vector<uint8_t>{5, 6}));
     ddAddResource(id101, nullptr, 0);
     EXPECT_EQ(ddCreateSurfaceFromResource(0, "#101"), 0);
+}
+
+// A bitmap file far larger than any picture the decoder takes is refused unread, like any
+// other bad file (the large ones are sparse, so nothing is written).
+TEST_F(Bitmaps, FilesTooLargeForAnyPictureAreRefused) {
+    char tmpl[] = "/tmp/lumablit-bmp-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl, file = dir + "/pic.bmp";
+    const auto bytes = MakeBmp(2, 1, 8, {5, 6}, RampPalette());
+    struct Case {
+        const char* what;
+        uint64_t size;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"the picture alone", bytes.size(), true},
+        {"with a tail after the pixels", bytes.size() + 4096, true},
+        {"256 MiB", uint64_t(256) << 20, false},
+        {"just over 1 GiB", (uint64_t(1) << 30) + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        }
+        std::filesystem::resize_file(file, c.size);
+        const int32_t s = ddCreateSurfaceFromFile(file.c_str());
+        const int32_t b = ddLoadBitmapFile(file.c_str());
+        EXPECT_EQ(s != 0, c.loads);
+        EXPECT_EQ(b != 0, c.loads);
+        if (s) {
+            EXPECT_EQ(ReadPixels(s), (std::vector<uint8_t>{5, 6}));
+        }
+        ddReleaseSurface(s);
+        ddDeleteBitmap(b);
+    }
+    std::filesystem::remove(file);
+    EXPECT_EQ(ddCreateSurfaceFromFile(dir.c_str()), 0) << "a folder";
+    EXPECT_EQ(ddLoadBitmapFile(dir.c_str()), 0) << "a folder";
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(Bitmaps, MalformedBytesAreRefused) {

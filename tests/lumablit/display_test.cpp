@@ -43,6 +43,32 @@ TEST_F(DisplaySetup, FailedModeSwitchShowsTheErrorBoxAndUndoes) {
     EXPECT_EQ(ddInit(7, 640, 480, 5), 1) << "can be set up again";
 }
 
+// A host with windows that does not know the one given: no display, and the error box, in
+// both modes. A host without windows (the fixture's) gets the memory display.
+TEST_F(DisplaySetup, AWindowTheHostDoesNotKnowFailsWithTheErrorBox) {
+    LumablitHost host = RecordingHost();
+    host.sdlWindow = [](int32_t) -> void* { return nullptr; };
+    ddSetHost(&host);
+    for (const int32_t flags : {5, 0}) {
+        SCOPED_TRACE(flags);
+        gLog.boxes.clear();
+        EXPECT_EQ(ddInit(7, 640, 480, flags), 0);
+        ASSERT_EQ(gLog.boxes.size(), 1u);
+        EXPECT_EQ(gLog.boxes[0].first, "Error in SetCooperativeLevel");
+        EXPECT_EQ(gLog.boxes[0].second, "Lumablit.Dll");
+        EXPECT_EQ(ddError(), LUMABLIT_ERR_INVALIDPARAMS & 0xFFFF);
+        EXPECT_EQ(gLog.cursorCount, 0);
+        EXPECT_EQ(ddGetBackSurface(), 0);
+        EXPECT_EQ(ddGetPrimarySurface(), 0);
+        EXPECT_EQ(ddFillRect(0, 0, 0, 1, 1, 1), 0);
+    }
+    const LumablitHost windowless = RecordingHost();
+    ddSetHost(&windowless);
+    gLog.boxes.clear();
+    EXPECT_EQ(ddInit(7, 640, 480, 5), 1);
+    EXPECT_TRUE(gLog.boxes.empty());
+}
+
 TEST_F(DisplaySetup, BitDepthSetting) {
     const struct {
         int32_t set, stored;
@@ -176,6 +202,38 @@ TEST_F(Handles, ReleaseRulesAndStaleHandles) {
     EXPECT_EQ(ddSetPalette(0, s), 0) << "a surface handle is not a palette";
     EXPECT_EQ(ddGetWidth(0x7FFFFFFF), 0);
     EXPECT_EQ(ddGetWidth(-5), 0);
+}
+
+// The slot of a released palette is handed out again and again, past every generation a
+// handle can carry: the old handle names none of the palettes that come after it, so it can
+// never release one still attached to the primary.
+TEST_F(Handles, AReleasedHandleNeverNamesALaterObject) {
+    const int32_t stale = ddCreateDefPalette();
+    ASSERT_NE(stale, 0);
+    ASSERT_EQ(ddReleasePalette(stale), 1);
+    constexpr uint32_t kSlotBits = (1u << 20) - 1;  // the slot is in the low 20 bits
+    const uint32_t slot = uint32_t(stale) & kSlotBits;
+    int64_t round = 0;  // iterations between two uses of the slot
+    int64_t reuses = 0;
+    for (int64_t i = 1; round == 0 || i <= round * 4200; ++i) {
+        const int32_t p = ddCreateDefPalette();
+        ASSERT_GT(p, 0);
+        ASSERT_EQ(ddSetPalette(0, p), 1);
+        ASSERT_EQ(ddReleasePalette(p), 0) << "the primary still holds it";
+        if ((uint32_t(p) & kSlotBits) == slot) {
+            ++reuses;
+            if (round == 0) round = i;
+        }
+        if (p == stale || ddReleasePalette(stale) != 0 || ddGetPalette(0) != p) {
+            ADD_FAILURE() << "the released handle names a later palette after " << reuses
+                          << " reuses of its slot";
+            break;
+        }
+        ASSERT_EQ(ddReleasePalette(p), 0) << "ddGetPalette took a reference";
+        ASSERT_LT(i, int64_t(1) << 24) << "the slot never came round again";
+    }
+    EXPECT_GE(reuses, 2046) << "the slot went through its generations";
+    EXPECT_EQ(ddGetWidth(stale), 0);
 }
 
 TEST_F(Handles, DeviceContextsComeBackOnce) {

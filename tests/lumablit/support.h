@@ -25,7 +25,6 @@ inline HostLog gLog;
 
 inline LumablitHost RecordingHost() {
     LumablitHost h{};
-    h.sdlWindow = [](int32_t) -> void* { return nullptr; };
     h.showCursor = [](int32_t show) { return gLog.cursorCount += show ? 1 : -1; };
     h.enableWindow = [](int32_t, int32_t enable) {
         ++gLog.enableCalls;
