@@ -149,7 +149,8 @@ if(PART STREQUAL "tree")
   find_program(MAN man)
   find_program(GROFF groff)
   if(MAN)
-    execute_process(COMMAND ${MAN} --warnings -l ${page} RESULT_VARIABLE code
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env MANWIDTH=80 ${MAN} --warnings -l ${page}
+                    RESULT_VARIABLE code
                     OUTPUT_VARIABLE text ERROR_VARIABLE err)
   elseif(GROFF)
     execute_process(COMMAND ${GROFF} -t -man -Tutf8 -ww ${page} RESULT_VARIABLE code
