@@ -1,10 +1,11 @@
 # Front door: `make play` and `make test`. Both install missing packages, configure when needed
-# and build.
+# and build. `make install` builds the game and installs it under $(PREFIX) (DESTDIR honoured).
 SANITIZE ?= 0
 WERROR ?= $(if $(CI),1,0)
 JOBS ?= $(shell nproc)
 # Extra cmake arguments for the configure step, e.g. CMAKE_ARGS=-DCMAKE_CXX_COMPILER=clang++.
 CMAKE_ARGS ?=
+PREFIX ?= /usr/local
 
 ifeq ($(SANITIZE),1)
 BUILD ?= build-asan
@@ -14,13 +15,14 @@ BUILD ?= build
 BUILD_TYPE = RelWithDebInfo
 endif
 
-# TESTS: whether $(BUILD) builds the tests and benchmarks. Every goal but `play` needs them.
-# `make play` alone needs only the game: in a new build directory it leaves them out (so only
-# the runtime packages are needed), and where the directory already builds them it keeps them.
+# TESTS: whether $(BUILD) builds the tests and benchmarks. Every goal but `play` and `install`
+# needs them. Those two alone need only the game: in a new build directory they leave them out
+# (so only the runtime packages are needed), and where the directory already builds them they
+# keep them.
 # One directory then serves both goals: `make play` after `make test` neither reconfigures nor
 # rebuilds, and `make test` after `make play` adds the tests to the objects already built.
 CACHED_TESTS := $(shell sed -n 's/^AEROTUSSLE_TESTS:BOOL=//p' $(BUILD)/CMakeCache.txt 2>/dev/null)
-ifeq ($(filter-out play clean,$(or $(MAKECMDGOALS),all)),)
+ifeq ($(filter-out play install clean,$(or $(MAKECMDGOALS),all)),)
 TESTS = $(if $(filter ON,$(CACHED_TESTS)),ON,OFF)
 else
 TESTS = ON
@@ -32,7 +34,7 @@ CONFIG = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DAEROTUSSLE_TESTS=$(TESTS) \
 # The arguments of the last successful configure step.
 STAMP = $(BUILD)/.configured-with
 
-.PHONY: all deps configure build play test bench clean
+.PHONY: all deps configure build play install test bench clean
 all: build
 
 deps:
@@ -58,6 +60,11 @@ build: configure
 play: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target aerotussle
 	./$(BUILD)/bin/aerotussle $(ARGS)
+
+# Builds only what the install rules copy (not the tests), then copies it.
+install: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target install_payload
+	DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix '$(PREFIX)'
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)

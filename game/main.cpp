@@ -33,14 +33,20 @@ bool CaptureLastFrame(CapturedFrame& frame) {
 }
 
 constexpr const char* kUsage =
-    "usage: aerotussle [--headless [--script FILE] [--frames N]] [--test-pattern [--windowed]]\n"
-    "  --headless     no window and no sound device; a virtual clock that moves only when\n"
-    "                 the game waits\n"
-    "  --script FILE  headless input script, one `<frame> <command> [args]` per line\n"
-    "  --frames N     headless: stop after N presented frames\n"
-    "  --test-pattern the display test pattern instead of the game (Esc ends it)\n"
-    "  --windowed     the test pattern in a 640x480 window instead of full screen\n"
-    "  --help         this text\n";
+    "usage: aerotussle [OPTION]...\n"
+    "  --windowed       the game in a resizable window\n"
+    "  --fullscreen     the game full screen\n"
+    "  --integer-scale  scale the picture by whole multiples only (F11 toggles)\n"
+    "  --record FILE    record the input, clock readings and state checkpoints while playing\n"
+    "  --replay FILE    play a recording back and check its checkpoints; exit 0 when they all\n"
+    "                   match, 1 naming the first frame that differs\n"
+    "  --headless       no window and no sound device; a virtual clock that moves only when\n"
+    "                   the game waits\n"
+    "  --script FILE    headless input script, one `<frame> <command> [args]` per line\n"
+    "  --frames N       headless: stop after N presented frames\n"
+    "  --test-pattern   the display test pattern instead of the game (Esc ends it)\n"
+    "  --help           this text\n"
+    "  --version        the program's version\n";
 
 int BadArguments(const std::string& why) {
     std::fprintf(stderr, "aerotussle: %s\n%s", why.c_str(), kUsage);
@@ -69,7 +75,13 @@ int main(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
-        } else if (arg == "--test-pattern") {
+        }
+        // --version: the version of the build, nothing else.
+        if (arg == "--version") {
+            std::printf("aerotussle %s\n", AEROTUSSLE_VERSION);
+            return 0;
+        }
+        if (arg == "--test-pattern") {
             testPattern = true;
         } else if (arg == "--windowed") {
             windowed = true;

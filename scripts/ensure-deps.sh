@@ -5,7 +5,7 @@
 #   test: that, plus the tests, benchmarks, fuzz targets and tree checks
 set -euo pipefail
 play=(g++ cmake ninja-build make pkg-config libsdl2-dev libpng-dev zlib1g-dev)
-test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format python3)
+test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format python3 desktop-file-utils)
 case "${1:-}" in
   play) pkgs=("${play[@]}") ;;
   test) pkgs=("${play[@]}" "${test[@]}") ;;

@@ -1,6 +1,7 @@
 // artgen: draws every registered picture.
 //   artgen --out DIR --source FILE.cpp --pal FILE.bmp   BMPs into DIR, the embedding source, pal.bmp
 //   artgen --png DIR [NAME...]                           PNGs (1:1 and 2:1) and contact.png
+//   artgen --icon FILE.png                               the desktop icon (256x256, transparent)
 #include <zlib.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "font.h"
+#include "icon.h"
 #include "picture.h"
 #include "pngout.h"
 #include "preview.h"
@@ -90,6 +92,12 @@ int Generate(const std::string& outDir, const std::string& source, const std::st
     return 0;
 }
 
+bool WriteIcon(const std::string& path) {
+    if (art::WritePng(art::DrawIcon(), path, art::kIconScale, art::kIconKey)) return true;
+    std::cerr << "artgen: cannot write " << path << "\n";
+    return false;
+}
+
 int Previews(const std::string& dir, const std::vector<std::string>& only) {
     std::filesystem::create_directories(dir);
     std::vector<std::pair<std::string, art::Canvas>> shots;
@@ -127,13 +135,14 @@ int Previews(const std::string& dir, const std::vector<std::string>& only) {
     art::WritePng(sheet, dir + "/contact.png", 1);
     if (only.empty() && !art::WriteCompositions(dir))
         std::cerr << "artgen: a picture the composed views need is missing\n";
+    if (only.empty() && !WriteIcon(dir + "/icon.png")) ++failures;
     return failures ? 1 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out, source, palPath, pngDir;
+    std::string out, source, palPath, pngDir, iconPath;
     std::vector<std::string> only;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -142,12 +151,14 @@ int main(int argc, char** argv) {
         else if (a == "--source") source = next();
         else if (a == "--pal") palPath = next();
         else if (a == "--png") pngDir = next();
+        else if (a == "--icon") iconPath = next();
         else only.push_back(a);
     }
     if (!pngDir.empty()) return Previews(pngDir, only);
+    if (!iconPath.empty()) return WriteIcon(iconPath) ? 0 : 1;
     if (out.empty() || source.empty() || palPath.empty()) {
         std::cerr << "usage: artgen --out DIR --source FILE.cpp --pal FILE.bmp | artgen --png DIR "
-                     "[NAME...]\n";
+                     "[NAME...] | artgen --icon FILE.png\n";
         return 2;
     }
     return Generate(out, source, palPath);

@@ -7,7 +7,7 @@
 
 namespace art {
 
-bool WritePng(const Canvas& c, const std::string& path, int scale) {
+bool WritePng(const Canvas& c, const std::string& path, int scale, int key) {
     if (scale < 1) scale = 1;
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
@@ -20,17 +20,22 @@ bool WritePng(const Canvas& c, const std::string& path, int scale) {
     }
     png_init_io(png, f);
     const int w = c.w * scale, h = c.h * scale;
-    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const size_t channels = key >= 0 ? 4 : 3;
+    png_set_IHDR(png, info, w, h, 8, key >= 0 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     const auto& p = pal::Colours();
-    std::vector<png_byte> row(size_t(w) * 3);
+    std::vector<png_byte> row(size_t(w) * channels);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const pal::RGB& col = p[c.Get(x / scale, y / scale)];
-            row[size_t(x) * 3] = col.r;
-            row[size_t(x) * 3 + 1] = col.g;
-            row[size_t(x) * 3 + 2] = col.b;
+            const uint8_t index = c.Get(x / scale, y / scale);
+            const bool clear = key >= 0 && index == key;
+            const pal::RGB col = clear ? pal::RGB{0, 0, 0} : p[index];
+            png_byte* out = &row[size_t(x) * channels];
+            out[0] = col.r;
+            out[1] = col.g;
+            out[2] = col.b;
+            if (channels == 4) out[3] = clear ? 0 : 255;
         }
         png_write_row(png, row.data());
     }

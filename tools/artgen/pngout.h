@@ -7,7 +7,8 @@
 
 namespace art {
 
-// Writes c as an RGB PNG, each pixel scaled up by `scale`. Returns false on failure.
-bool WritePng(const Canvas& c, const std::string& path, int scale = 1);
+// Writes c as an RGB PNG, each pixel scaled up by `scale`; with a key (>= 0) the PNG is RGBA and
+// pixels of that colour are transparent. Returns false on failure.
+bool WritePng(const Canvas& c, const std::string& path, int scale = 1, int key = -1);
 
 }  // namespace art
