@@ -33,11 +33,16 @@ bool CaptureLastFrame(CapturedFrame& frame) {
 }
 
 constexpr const char* kUsage =
-    "usage: aerotussle [--headless [--script FILE] [--frames N]] [--test-pattern [--windowed]]\n"
+    "usage: aerotussle [--headless [--script FILE] [--frames N]] [--record FILE | --replay FILE]\n"
+    "                  [--test-pattern [--windowed]]\n"
     "  --headless     no window and no sound device; a virtual clock that moves only when\n"
     "                 the game waits\n"
     "  --script FILE  headless input script, one `<frame> <command> [args]` per line\n"
     "  --frames N     headless: stop after N presented frames\n"
+    "  --record FILE  write what the game reads (input, clock, settings) to FILE as it plays,\n"
+    "                 with a checkpoint of its state every 100 frames\n"
+    "  --replay FILE  play the recording FILE instead of taking input (in the window, or with\n"
+    "                 --headless); exit 0 when every checkpoint matches, else 1 naming the frame\n"
     "  --test-pattern the display test pattern instead of the game (Esc ends it)\n"
     "  --windowed     the test pattern in a 640x480 window instead of full screen\n"
     "  --help         this text\n";
@@ -84,12 +89,24 @@ int main(int argc, char** argv) {
                 return BadArguments("--frames needs a whole number from 0");
             ++i;
             scripted = true;
+        } else if (arg == "--record" || arg == "--replay") {
+            // Recordings: one of the two, with a file.
+            if (i + 1 >= argc || !*argv[i + 1]) return BadArguments(arg + " needs a file");
+            if (!options.recordPath.empty() || !options.replayPath.empty())
+                return BadArguments("--record and --replay go one at a time");
+            (arg == "--record" ? options.recordPath : options.replayPath) = argv[++i];
         } else {
             return BadArguments("unknown argument '" + arg + "'");
         }
     }
     if (scripted && !options.headless) return BadArguments("--script and --frames need --headless");
     if (windowed && !testPattern) return BadArguments("--windowed goes with --test-pattern");
+    // Recordings: a replay takes no other input; the test pattern is not the game.
+    if (!options.replayPath.empty() && !options.scriptPath.empty())
+        return BadArguments("--replay takes its input from the recording, not --script");
+    if (testPattern && (!options.recordPath.empty() || !options.replayPath.empty()))
+        return BadArguments("--record and --replay play the game, not the test pattern");
+    options.build = "aerotussle " AEROTUSSLE_VERSION;
 
     if (!PlatformOpen(options)) return 1;
     static const LumablitHost host = {&HostSdlWindow,  &HostShowCursor, &HostEnableWindow,

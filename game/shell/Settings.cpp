@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/ProgramDir.h"
+#include "platform/platform.h"
 
 namespace Main2 {
 using namespace Main_Module;
@@ -121,15 +122,22 @@ void ParseSettings(const std::string& text) {
 
 void ReadSettings() {
     SetDefaults();
-    std::ifstream in(ProgramFile(kSettingsFile), std::ios::binary);
-    if (!in) return;
-    std::string text(kMaxRead, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    ParseSettings(text);
+    std::string text;
+    bool found = false;
+    if (std::ifstream in(ProgramFile(kSettingsFile), std::ios::binary); in) {
+        text.assign(kMaxRead, '\0');
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<size_t>(in.gcount()));
+        found = true;
+    }
+    // A recording keeps the settings it was played with; its replay plays with those.
+    PlatformRecordedFile(kSettingsFile, text, found);
+    if (found) ParseSettings(text);
 }
 
 bool WriteSettings() {
+    // A replay leaves the player's settings alone.
+    if (PlatformReplaying()) return true;
     const std::string target = ProgramFile(kSettingsFile);
     const std::string temp = target + ".tmp" + std::to_string(getpid());
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -52,10 +52,14 @@ public:
 std::unique_ptr<Backend> MakeHeadlessBackend(const PlatformOptions& options, std::string& error);
 std::unique_ptr<Backend> MakeSdlBackend(std::string& error);
 
-// Fed by the backends.
+// Fed by the backends (ignored while a recording replays).
 void KeyChange(int vk, bool down);
 void MouseButton(int button, bool down);
 void QueueClose();
+// The same, from a replay.
+void ApplyKey(int vk, bool down);
+void ApplyMouseButton(int button, bool down);
+void ApplyClose();
 // A failure the exit code must show (message already printed).
 void MarkFailed();
 // Ends the run (stop handler, or flush and exit).
@@ -67,5 +71,7 @@ bool WindowToPicture(int32_t wx, int32_t wy, float& px, float& py);
 bool PictureToWindow(float px, float py, int32_t& wx, int32_t& wy);
 std::string StateText();
 long FrameCount();
+// Calls within this frame at which the game could see input or time (see recording.h).
+long StepCount();
 
 }  // namespace platform_detail

@@ -160,6 +160,11 @@ private:
             }
             case ScriptOp::Close: QueueClose(); break;
             case ScriptOp::Quit: Stop(); break;
+            case ScriptOp::Clock:
+            case ScriptOp::Tod:
+            case ScriptOp::File:
+            case ScriptOp::Checkpoint:
+            case ScriptOp::End: break;  // recordings only: the script reader refuses them
         }
     }
 
