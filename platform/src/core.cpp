@@ -499,5 +499,10 @@ bool PlatformHeadlessCommand(const std::string& command, std::string* error) {
         if (error) *error = reason;
         return false;
     }
-    return Cur().backend->Command(line, error);
+    // Its changes come between two reads: a recording puts them at the next one.
+    Core& c = Cur();
+    ++c.steps;
+    const bool ok = c.backend->Command(line, error);
+    --c.steps;
+    return ok;
 }
