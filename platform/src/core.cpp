@@ -389,8 +389,9 @@ bool SetCursorPos(int32_t x, int32_t y) {
         c.replayer->SetCursor(x, y);
         return true;
     }
+    const bool ok = c.backend->SetCursor(x, y);
     if (c.recorder) c.recorder->CursorSet(x, y);
-    return c.backend->SetCursor(x, y);
+    return ok;
 }
 
 void MessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
@@ -452,13 +453,10 @@ void PlatformFramePresented() {
     ++c.frames;
     c.steps = 0;
     c.backend->FramePresented();
-    if ((c.recorder || c.replayer) && c.frames % kCheckpointEvery == 0) {
-        const uint64_t hash = Fnv1a64(StateText());
-        if (c.recorder) c.recorder->Checkpoint(c.frames, hash);
-        if (c.replayer) c.replayer->FramePresented(hash);
-    } else if (c.replayer) {
-        c.replayer->FramePresented(0);
-    }
+    if (c.recorder && c.frames % kCheckpointEvery == 0)
+        c.recorder->Checkpoint(c.frames, Fnv1a64(StateText()));
+    // Checkpoints are lines of the recording: the replay checks them as it reaches them.
+    if (c.replayer) c.replayer->Catch();
 }
 
 long PlatformFrameCount() { return Cur().frames; }

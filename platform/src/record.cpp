@@ -147,11 +147,6 @@ void Replayer::Catch() {
     }
 }
 
-void Replayer::FramePresented(uint64_t hash) {
-    frameHash_ = hash;
-    Catch();
-}
-
 uint32_t Replayer::ClockRead() {
     if (clockSet_) {
         clockSet_ = false;
@@ -192,7 +187,7 @@ void Replayer::Apply(const ScriptLine& line) {
         case ScriptOp::Tod: in_.tod = static_cast<int>(line.a); break;
         case ScriptOp::File: files_[line.path] = {line.a == 0, line.data}; break;
         case ScriptOp::Checkpoint:
-            if (line.frame != FrameCount() || line.hash != frameHash_) {
+            if (line.frame != FrameCount() || line.hash != Fnv1a64(StateText())) {
                 std::fprintf(stderr, "replay: state differs at frame %ld\n", line.frame);
                 MarkFailed();
                 ended_ = true;

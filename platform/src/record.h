@@ -70,8 +70,6 @@ public:
         : rec_(std::move(recording)), name_(std::move(name)) {}
     // Applies every line up to the current position.
     void Catch();
-    // A frame was presented; hash: its state dump's.
-    void FramePresented(uint64_t hash);
     uint32_t ClockRead();
     void Wait(uint32_t ms) { in_.clock.Wait(ms); }
     const ReplayInputs& Inputs() const { return in_; }
@@ -92,7 +90,6 @@ private:
     ReplayInputs in_;
     bool clockSet_ = false;
     std::map<std::string, std::pair<bool, std::string>> files_;
-    uint64_t frameHash_ = 0;
     int matched_ = 0;
     bool ended_ = false;
     bool finished_ = false;
