@@ -242,6 +242,19 @@ std::string StateText() { return TheHooks().state ? TheHooks().state() : std::st
 long FrameCount() { return Cur().frames; }
 long StepCount() { return Cur().steps; }
 
+void FillJoystick(JOYINFOEX& info, uint32_t x, uint32_t y, uint32_t buttons) {
+    const uint32_t size = info.dwSize, flags = info.dwFlags;
+    info = JOYINFOEX{};
+    info.dwSize = size;
+    info.dwFlags = flags;
+    info.dwXpos = x;
+    info.dwYpos = y;
+    info.dwZpos = info.dwRpos = info.dwUpos = info.dwVpos = 32767;
+    info.dwButtons = buttons;
+    info.dwButtonNumber = static_cast<uint32_t>(std::popcount(buttons));
+    info.dwPOV = 0xFFFF;
+}
+
 }  // namespace platform_detail
 
 using namespace platform_detail;
@@ -430,16 +443,7 @@ uint32_t joyGetPosEx(uint32_t id, JOYINFOEX* info) {
     if (c.replayer) {
         const ReplayInputs& in = c.replayer->Inputs();
         if (!in.joyPlugged) return JOYERR_UNPLUGGED;
-        const uint32_t size = info->dwSize, flags = info->dwFlags;
-        *info = JOYINFOEX{};
-        info->dwSize = size;
-        info->dwFlags = flags;
-        info->dwXpos = in.joyX;
-        info->dwYpos = in.joyY;
-        info->dwZpos = info->dwRpos = info->dwUpos = info->dwVpos = 32767;
-        info->dwButtons = in.joyButtons;
-        info->dwButtonNumber = static_cast<uint32_t>(std::popcount(in.joyButtons));
-        info->dwPOV = 0xFFFF;
+        FillJoystick(*info, in.joyX, in.joyY, in.joyButtons);
         return JOYERR_NOERROR;
     }
     const uint32_t result = c.backend->Joystick(*info);

@@ -65,6 +65,10 @@ void MarkFailed();
 // Ends the run (stop handler, or flush and exit).
 void Stop();
 
+// A joystick with two axes and buttons, the others centred: what the headless and replayed
+// joysticks show.
+void FillJoystick(JOYINFOEX& info, uint32_t x, uint32_t y, uint32_t buttons);
+
 bool CaptureFrame(CapturedFrame& frame);
 // Through the executable's picture mapping; false when there is none or it cannot map.
 bool WindowToPicture(int32_t wx, int32_t wy, float& px, float& py);

@@ -2,7 +2,7 @@
 //
 //   keydown VK | keyup VK        a key (virtual-key code 3..254) goes down / up
 //   mousemove X Y                cursor to (X, Y), 0..639 x 0..479
-//   mousedown 1|2 | mouseup 1|2  left / right mouse button
+//   mousedown B | mouseup B      mouse button B: 1 left, 2 right, 4 middle
 //   joy X Y BUTTONS              joystick 1: raw axes 0..65535, button mask
 //   nojoy                        joystick 1 unplugged
 //   capture FILE.png             the last presented frame as PNG
