@@ -145,6 +145,17 @@ void Replayer::Catch() {
         ++next_;
         Apply(line);
     }
+    // A recording cut short (no end line) ends after its last line.
+    if (!ended_ && next_ >= rec_.lines.size()) {
+        ended_ = true;
+        Matched();
+        Stop();
+    }
+}
+
+void Replayer::Matched() const {
+    std::printf("replay matched %d checkpoint%s\n", matched_, matched_ == 1 ? "" : "s");
+    std::fflush(stdout);
 }
 
 uint32_t Replayer::ClockRead() {
@@ -198,8 +209,7 @@ void Replayer::Apply(const ScriptLine& line) {
             break;
         case ScriptOp::End:
             ended_ = true;
-            std::printf("replay matched %d checkpoint%s\n", matched_, matched_ == 1 ? "" : "s");
-            std::fflush(stdout);
+            Matched();
             Stop();
             return;
         case ScriptOp::Capture:
@@ -213,12 +223,6 @@ void Replayer::Finish() {
     finished_ = true;
     if (ended_) return;
     const long last = rec_.lines.empty() ? 0 : rec_.lines.back().frame;
-    if (next_ >= rec_.lines.size()) {
-        // A recording cut short (no end line): what there was matched.
-        std::printf("replay matched %d checkpoint%s\n", matched_, matched_ == 1 ? "" : "s");
-        std::fflush(stdout);
-        return;
-    }
     std::fprintf(stderr,
                  "replay: the game ended at frame %ld; the recording goes on to frame %ld\n",
                  FrameCount(), last);

@@ -84,6 +84,7 @@ public:
 
 private:
     void Apply(const ScriptLine& line);
+    void Matched() const;
     Recording rec_;
     std::string name_;
     size_t next_ = 0;

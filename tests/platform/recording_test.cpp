@@ -209,6 +209,18 @@ TEST_F(Recordings, AGameThatStopsBeforeTheRecordingEndsFails) {
     EXPECT_NE(err.find("recording goes on to frame 900"), std::string::npos) << err;
 }
 
+TEST_F(Recordings, ARecordingCutShortEndsAfterItsLastLine) {
+    Record(kScript);
+    std::string text = ReadFile(dir_ / "run.rec");
+    // As a recorder killed mid-run leaves it: up to the first checkpoint, no end line.
+    const size_t cut = text.find("\n100 checkpoint ");
+    ASSERT_NE(cut, std::string::npos);
+    text = text.substr(0, text.find('\n', cut + 1) + 1);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(Replay(nullptr, &text), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "replay matched 1 checkpoint\n");
+}
+
 TEST_F(Recordings, ReplayTakesNoInputFromTheBackend) {
     Record(kScript);
     PlatformOptions o;
