@@ -144,7 +144,7 @@ const char* const kScript =
     "80 nojoy\n"
     "150 mousedown 1\n"
     "151 mouseup 1\n"
-    "250 quit\n";
+    "250 close\n";
 
 TEST_F(Recordings, ARecordedRunReplaysToTheSameStateCheckingItsCheckpoints) {
     const std::string recorded = Record(kScript);
@@ -155,6 +155,8 @@ TEST_F(Recordings, ARecordedRunReplaysToTheSameStateCheckingItsCheckpoints) {
     // wait (step 2) and the second read.
     EXPECT_NE(text.find("\n42:2 keydown 37\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n200 checkpoint "), std::string::npos) << text;
+    // The window closed at frame 250; the recording ends as the close is handled.
+    EXPECT_NE(text.find("\n250:1 close\n250:"), std::string::npos) << text;
 
     std::string replayed;
     ::testing::internal::CaptureStdout();
