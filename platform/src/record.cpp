@@ -46,7 +46,7 @@ std::unique_ptr<Recorder> Recorder::Open(const std::string& path, const std::str
         return nullptr;
     }
     std::fprintf(out, "%s\n# build %s\n", kRecordingHeader, build.empty() ? "-" : build.c_str());
-    return std::unique_ptr<Recorder>(new Recorder(out));
+    return std::unique_ptr<Recorder>(new Recorder(out, path));
 }
 
 Recorder::~Recorder() { Finish(); }
@@ -131,7 +131,11 @@ void Recorder::Finish() {
     if (finished_) return;
     Line("end");
     finished_ = true;
-    std::fclose(out_);
+    const bool written = !std::ferror(out_);
+    if (std::fclose(out_) != 0 || !written) {
+        std::fprintf(stderr, "%s: the recording could not be written in full\n", path_.c_str());
+        MarkFailed();
+    }
     out_ = nullptr;
 }
 

@@ -57,9 +57,10 @@ public:
     void Finish();
 
 private:
-    explicit Recorder(std::FILE* out) : out_(out) {}
+    Recorder(std::FILE* out, std::string path) : out_(out), path_(std::move(path)) {}
     void Line(const std::string& command);
     std::FILE* out_;
+    std::string path_;
     ReplayInputs seen_;  // what the replay will show at this point
     bool finished_ = false;
 };

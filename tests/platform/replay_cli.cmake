@@ -75,3 +75,9 @@ run(1 --headless --replay script.rec)
 expect_match("${last_err}" "script.rec:1: not a recording")
 run(1 --headless --replay missing.rec)
 expect_match("${last_err}" "missing.rec: cannot read the recording")
+
+# A recording that cannot be written shows in the exit code.
+if(EXISTS /dev/full)
+  run(1 --headless --frames 50 --record /dev/full)
+  expect_match("${last_err}" "/dev/full: the recording could not be written in full")
+endif()
