@@ -457,8 +457,11 @@ void PlatformFramePresented() {
     ++c.frames;
     c.steps = 0;
     c.backend->FramePresented();
-    if (c.recorder && c.frames % kCheckpointEvery == 0)
-        c.recorder->Checkpoint(c.frames, Fnv1a64(StateText()));
+    if (c.recorder) {
+        if (c.frames % kCheckpointEvery == 0)
+            c.recorder->Checkpoint(c.frames, Fnv1a64(StateText()));
+        c.recorder->FramePresented();
+    }
     // Checkpoints are lines of the recording: the replay checks them as it reaches them.
     if (c.replayer) c.replayer->Catch();
 }

@@ -54,6 +54,13 @@ Recorder::~Recorder() { Finish(); }
 void Recorder::Line(const std::string& command) {
     if (finished_) return;
     std::fprintf(out_, "%s %s\n", Position(FrameCount(), StepCount()).c_str(), command.c_str());
+    unflushed_ = true;
+}
+
+void Recorder::FramePresented() {
+    // A run that crashes keeps its recording up to the last frame.
+    if (unflushed_ && out_) std::fflush(out_);
+    unflushed_ = false;
 }
 
 void Recorder::Key(int vk, bool down) {
@@ -124,7 +131,7 @@ void Recorder::FileRead(const std::string& name, const std::string& bytes, bool 
 void Recorder::Checkpoint(long frame, uint64_t hash) {
     if (finished_) return;
     std::fprintf(out_, "%ld checkpoint %016" PRIx64 "\n", frame, hash);
-    std::fflush(out_);
+    unflushed_ = true;
 }
 
 void Recorder::Finish() {

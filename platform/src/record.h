@@ -54,6 +54,7 @@ public:
     void TodRead(int seconds);
     void FileRead(const std::string& name, const std::string& bytes, bool found);
     void Checkpoint(long frame, uint64_t hash);
+    void FramePresented();
     void Finish();
 
 private:
@@ -61,6 +62,7 @@ private:
     void Line(const std::string& command);
     std::FILE* out_;
     std::string path_;
+    bool unflushed_ = false;
     ReplayInputs seen_;  // what the replay will show at this point
     bool finished_ = false;
 };
