@@ -96,12 +96,24 @@ int main(int argc, char** argv) {
                 return BadArguments("--frames needs a whole number from 0");
             ++i;
             scripted = true;
+        } else if (arg == "--record" || arg == "--replay") {
+            // Recordings: one of the two, with a file.
+            if (i + 1 >= argc || !*argv[i + 1]) return BadArguments(arg + " needs a file");
+            if (!options.recordPath.empty() || !options.replayPath.empty())
+                return BadArguments("--record and --replay go one at a time");
+            (arg == "--record" ? options.recordPath : options.replayPath) = argv[++i];
         } else {
             return BadArguments("unknown argument '" + arg + "'");
         }
     }
     if (scripted && !options.headless) return BadArguments("--script and --frames need --headless");
     if (windowed && !testPattern) return BadArguments("--windowed goes with --test-pattern");
+    // Recordings: a replay takes no other input; the test pattern is not the game.
+    if (!options.replayPath.empty() && !options.scriptPath.empty())
+        return BadArguments("--replay takes its input from the recording, not --script");
+    if (testPattern && (!options.recordPath.empty() || !options.replayPath.empty()))
+        return BadArguments("--record and --replay play the game, not the test pattern");
+    options.build = "aerotussle " AEROTUSSLE_VERSION;
 
     if (!PlatformOpen(options)) return 1;
     // Headless: no windows, so the graphics library draws on its memory display.

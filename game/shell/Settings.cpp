@@ -16,6 +16,7 @@
 
 #include "common/ProgramDir.h"
 #include "platform/paths.h"
+#include "platform/platform.h"
 
 namespace Main2 {
 using namespace Main_Module;
@@ -226,10 +227,16 @@ void ReadSettings() {
     const SettingsPlace place = FindSettingsPlace();
     std::string path = InFolder(place.dir, kSettingsFile);
     if (!place.seed.empty() && NothingAt(path)) path = place.seed;
-    ParseSettings(ReadHead(path));
+    std::string text = ReadHead(path);
+    bool found = !NothingAt(path);
+    // A recording keeps the settings it was played with; its replay plays with those.
+    PlatformRecordedFile(kSettingsFile, text, found);
+    ParseSettings(found ? text : std::string());
 }
 
 bool WriteSettings() {
+    // A replay leaves the player's settings alone.
+    if (PlatformReplaying()) return true;
     const SettingsPlace place = FindSettingsPlace();
     if (!platform_paths::MakeDirectories(place.dir)) return false;
     const std::string target = InFolder(place.dir, kSettingsFile);

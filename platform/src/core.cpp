@@ -1,8 +1,13 @@
 // The window BattleFiled, its event queue and the input state, over the chosen backend.
 #include "core.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "record.h"
 
 namespace platform_detail {
 
@@ -21,6 +26,9 @@ struct Core {
     bool labelVisible = true;
     int cursorCount = 0;
     long frames = 0;
+    long steps = 0;  // within the frame
+    std::unique_ptr<Recorder> recorder;
+    std::unique_ptr<Replayer> replayer;
     bool failed = false;
     bool stopped = false;
     bool closed = false;  // PlatformClose ran
@@ -61,16 +69,50 @@ void StopAgain() {
     if (g_core && g_core->stopped && TheHooks().stop) TheHooks().stop(PlatformExitCode());
 }
 
+// A call at which the game can see input or time: one step further, and a replay catches up.
+void Observe() {
+    Core& c = Cur();
+    ++c.steps;
+    if (c.replayer) c.replayer->Catch();
+}
+
 void Sync() {
     StopAgain();
+    Observe();
     Cur().backend->Pump();
+}
+
+void CursorNow(int32_t& x, int32_t& y) {
+    Core& c = Cur();
+    if (c.replayer) {
+        x = c.replayer->Inputs().cursorX;
+        y = c.replayer->Inputs().cursorY;
+        return;
+    }
+    c.backend->GetCursor(x, y);
+    if (c.recorder) c.recorder->CursorRead(x, y);
+}
+
+uint32_t ReadClock() {
+    Observe();
+    Core& c = Cur();
+    if (c.replayer) return c.replayer->ClockRead();
+    const uint32_t now = c.backend->Ticks();
+    if (c.recorder) c.recorder->ClockRead(now);
+    return now;
+}
+
+void FinishJournal() {
+    Core& c = Cur();
+    if (c.recorder) c.recorder->Finish();
+    if (c.replayer) c.replayer->Finish();
 }
 
 void QueueInput(EventKind kind, int code) {
     Core& c = Cur();
     if (!c.windowEnabled) return;
     int32_t x = 0, y = 0;
-    if (kind != EventKind::KeyDown) c.backend->GetCursor(x, y);
+    if (kind != EventKind::KeyDown) CursorNow(x, y);
     c.queue.push_back({kind, static_cast<int16_t>(code), ShiftState(c), static_cast<float>(x),
                        static_cast<float>(y)});
 }
@@ -95,6 +137,15 @@ void Dispatch(const Event& e) {
     }
 }
 
+bool ReadWholeFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return !in.bad();
+}
+
 void ShowTitle() {
     Core& c = Cur();
     c.backend->SetTitle(c.labelVisible ? c.label : std::string());
@@ -103,6 +154,38 @@ void ShowTitle() {
 }  // namespace
 
 void KeyChange(int vk, bool down) {
+    Core& c = Cur();
+    if (c.replayer) return;
+    if (c.recorder && vk > 0 && vk <= 255) c.recorder->Key(vk, down);
+    ApplyKey(vk, down);
+}
+
+void MouseButton(int button, bool down) {
+    Core& c = Cur();
+    if (c.replayer) return;
+    if (c.recorder) {
+        // The position the button's event carries goes first.
+        int32_t x = 0, y = 0;
+        CursorNow(x, y);
+        c.recorder->MouseButton(button, down);
+    }
+    ApplyMouseButton(button, down);
+}
+
+void QueueClose() {
+    Core& c = Cur();
+    if (c.replayer) {
+        // The window of a replay was closed: the replay stops where it is.
+        std::fprintf(stderr, "replay: the window was closed at frame %ld\n", c.frames);
+        MarkFailed();
+        Stop();
+        return;
+    }
+    if (c.recorder) c.recorder->Close();
+    ApplyClose();
+}
+
+void ApplyKey(int vk, bool down) {
     if (vk <= 0 || vk > 255) return;
     Core& c = Cur();
     c.keyHeld[vk] = down;
@@ -112,7 +195,7 @@ void KeyChange(int vk, bool down) {
     }
 }
 
-void MouseButton(int button, bool down) {
+void ApplyMouseButton(int button, bool down) {
     Core& c = Cur();
     // Buttons 1 (left) and 2 (right) are also virtual keys 1 and 2; the middle one is 4.
     const int vk = button == 1 ? 1 : button == 2 ? 2 : button == 4 ? 4 : 0;
@@ -123,7 +206,7 @@ void MouseButton(int button, bool down) {
     QueueInput(down ? EventKind::MouseDown : EventKind::MouseUp, button);
 }
 
-void QueueClose() { Cur().queue.push_back({EventKind::Close, 0, 0, 0, 0}); }
+void ApplyClose() { Cur().queue.push_back({EventKind::Close, 0, 0, 0, 0}); }
 
 void MarkFailed() { Cur().failed = true; }
 
@@ -132,6 +215,7 @@ void Stop() {
     if (c.stopped) return;
     c.stopped = true;
     c.backend->Finish();
+    FinishJournal();
     const int code = PlatformExitCode();
     if (TheHooks().stop) {
         TheHooks().stop(code);
@@ -156,6 +240,20 @@ bool PictureToWindow(float px, float py, int32_t& wx, int32_t& wy) {
 std::string StateText() { return TheHooks().state ? TheHooks().state() : std::string("{}"); }
 
 long FrameCount() { return Cur().frames; }
+long StepCount() { return Cur().steps; }
+
+void FillJoystick(JOYINFOEX& info, uint32_t x, uint32_t y, uint32_t buttons) {
+    const uint32_t size = info.dwSize, flags = info.dwFlags;
+    info = JOYINFOEX{};
+    info.dwSize = size;
+    info.dwFlags = flags;
+    info.dwXpos = x;
+    info.dwYpos = y;
+    info.dwZpos = info.dwRpos = info.dwUpos = info.dwVpos = 32767;
+    info.dwButtons = buttons;
+    info.dwButtonNumber = static_cast<uint32_t>(std::popcount(buttons));
+    info.dwPOV = 0xFFFF;
+}
 
 }  // namespace platform_detail
 
@@ -170,8 +268,34 @@ bool PlatformOpen(const PlatformOptions& options) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return false;
     }
+    std::unique_ptr<Recorder> recorder;
+    std::unique_ptr<Replayer> replayer;
+    if (!options.replayPath.empty()) {
+        std::string text;
+        if (!ReadWholeFile(options.replayPath, text)) {
+            std::fprintf(stderr, "%s: cannot read the recording\n", options.replayPath.c_str());
+            return false;
+        }
+        Recording recording;
+        if (!ParseRecording(text, options.replayPath, recording, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return false;
+        }
+        if (!options.build.empty() && recording.build != options.build)
+            std::fprintf(stderr, "replay: recorded by build '%s'; this is '%s'\n",
+                         recording.build.c_str(), options.build.c_str());
+        replayer = std::make_unique<Replayer>(std::move(recording), options.replayPath);
+    } else if (!options.recordPath.empty()) {
+        recorder = Recorder::Open(options.recordPath, options.build, error);
+        if (!recorder) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return false;
+        }
+    }
     g_core = std::make_unique<Core>();
     g_core->backend = std::move(backend);
+    g_core->recorder = std::move(recorder);
+    g_core->replayer = std::move(replayer);
     ShowTitle();
     return true;
 }
@@ -181,12 +305,16 @@ void PlatformRun(const BattleFiledEvents& events) {
     c.events = events;
     Sync();
     if (events.Form_Activate) events.Form_Activate();
-    if (g_core && !g_core->stopped) g_core->backend->Finish();
+    if (g_core && !g_core->stopped) {
+        g_core->backend->Finish();
+        FinishJournal();
+    }
 }
 
 void PlatformClose() {
     if (!g_core || g_core->closed) return;
     g_core->closed = true;
+    if (!g_core->stopped) FinishJournal();
     g_core.reset();
 }
 
@@ -214,7 +342,7 @@ bool Label1Visible() { return Cur().labelVisible; }
 
 void SetPLAYER3Enabled(bool enabled) {
     Core& c = Cur();
-    if (enabled && !c.timerEnabled) c.timerLast = c.backend->Ticks();
+    if (enabled && !c.timerEnabled) c.timerLast = ReadClock();
     c.timerEnabled = enabled;
 }
 bool PLAYER3Enabled() { return Cur().timerEnabled; }
@@ -230,7 +358,7 @@ void DoEvents() {
     }
     Core& c = Cur();
     if (c.timerEnabled) {
-        const uint32_t now = c.backend->Ticks();
+        const uint32_t now = ReadClock();
         if (now - c.timerLast >= 10) {
             c.timerLast = now;  // one tick however long it has been
             if (c.events.PLAYER3_Timer) c.events.PLAYER3_Timer();
@@ -261,13 +389,22 @@ int ShowCursor(bool show) {
 bool GetCursorPos(int32_t* x, int32_t* y) {
     if (!x || !y) return false;
     Sync();
-    return Cur().backend->GetCursor(*x, *y);
+    CursorNow(*x, *y);
+    return true;
 }
 
 bool SetCursorPos(int32_t x, int32_t y) {
+    Observe();
     x = x < 0 ? 0 : x > 639 ? 639 : x;
     y = y < 0 ? 0 : y > 479 ? 479 : y;
-    return Cur().backend->SetCursor(x, y);
+    Core& c = Cur();
+    if (c.replayer) {
+        c.replayer->SetCursor(x, y);
+        return true;
+    }
+    const bool ok = c.backend->SetCursor(x, y);
+    if (c.recorder) c.recorder->CursorSet(x, y);
+    return ok;
 }
 
 void MessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
@@ -276,26 +413,57 @@ void MessageBox(const std::string& text, const std::string& caption, MessageIcon
 
 uint32_t GetTickCount() {
     StopAgain();
-    return Cur().backend->Ticks();
+    return ReadClock();
 }
-int TimeOfDaySeconds() { return Cur().backend->TimeOfDaySeconds(); }
+
+int TimeOfDaySeconds() {
+    Observe();
+    Core& c = Cur();
+    if (c.replayer) return c.replayer->Inputs().tod;
+    const int seconds = c.backend->TimeOfDaySeconds();
+    if (c.recorder) c.recorder->TodRead(seconds);
+    return seconds;
+}
+
 void PlatformWait(uint32_t ms) {
     StopAgain();
-    Cur().backend->Wait(ms);
+    Observe();
+    Core& c = Cur();
+    if (c.replayer) c.replayer->Wait(ms);
+    // A replay in a window still takes the time, so it plays at the recorded pace.
+    c.backend->Wait(ms);
+    if (c.recorder) c.recorder->Wait(ms);
 }
 
 uint32_t joyGetPosEx(uint32_t id, JOYINFOEX* info) {
     if (!info) return JOYERR_PARMS;
     if (id != 0) return id < 16 ? JOYERR_UNPLUGGED : JOYERR_PARMS;
     Sync();
-    return Cur().backend->Joystick(*info);
+    Core& c = Cur();
+    if (c.replayer) {
+        const ReplayInputs& in = c.replayer->Inputs();
+        if (!in.joyPlugged) return JOYERR_UNPLUGGED;
+        FillJoystick(*info, in.joyX, in.joyY, in.joyButtons);
+        return JOYERR_NOERROR;
+    }
+    const uint32_t result = c.backend->Joystick(*info);
+    if (c.recorder) c.recorder->JoystickRead(result, *info);
+    return result;
 }
 
 void PlatformFramePresented() {
     StopAgain();
     Core& c = Cur();
     ++c.frames;
+    c.steps = 0;
     c.backend->FramePresented();
+    if (c.recorder) {
+        if (c.frames % kCheckpointEvery == 0)
+            c.recorder->Checkpoint(c.frames, Fnv1a64(StateText()));
+        c.recorder->FramePresented();
+    }
+    // Checkpoints are lines of the recording: the replay checks them as it reaches them.
+    if (c.replayer) c.replayer->Catch();
 }
 
 long PlatformFrameCount() { return Cur().frames; }
@@ -316,6 +484,19 @@ void PlatformSetHandlers(const BattleFiledEvents& events) { Cur().events = event
 
 void PlatformHeadlessSetClock(uint32_t ms) { Cur().backend->SetClock(ms); }
 
+bool PlatformReplaying() { return Cur().replayer != nullptr; }
+
+void PlatformRecordedFile(const std::string& name, std::string& bytes, bool& found) {
+    Observe();
+    Core& c = Cur();
+    if (c.replayer) {
+        bytes.clear();
+        found = c.replayer->File(name, bytes);
+    } else if (c.recorder) {
+        c.recorder->FileRead(name, bytes, found);
+    }
+}
+
 bool PlatformHeadlessCommand(const std::string& command, std::string* error) {
     ScriptLine line;
     std::string reason;
@@ -323,5 +504,10 @@ bool PlatformHeadlessCommand(const std::string& command, std::string* error) {
         if (error) *error = reason;
         return false;
     }
-    return Cur().backend->Command(line, error);
+    // Its changes come between two reads: a recording puts them at the next one.
+    Core& c = Cur();
+    ++c.steps;
+    const bool ok = c.backend->Command(line, error);
+    --c.steps;
+    return ok;
 }

@@ -52,14 +52,22 @@ public:
 std::unique_ptr<Backend> MakeHeadlessBackend(const PlatformOptions& options, std::string& error);
 std::unique_ptr<Backend> MakeSdlBackend(std::string& error);
 
-// Fed by the backends.
+// Fed by the backends (ignored while a recording replays).
 void KeyChange(int vk, bool down);
 void MouseButton(int button, bool down);
 void QueueClose();
+// The same, from a replay.
+void ApplyKey(int vk, bool down);
+void ApplyMouseButton(int button, bool down);
+void ApplyClose();
 // A failure the exit code must show (message already printed).
 void MarkFailed();
 // Ends the run (stop handler, or flush and exit).
 void Stop();
+
+// A joystick with two axes and buttons, the others centred: what the headless and replayed
+// joysticks show.
+void FillJoystick(JOYINFOEX& info, uint32_t x, uint32_t y, uint32_t buttons);
 
 bool CaptureFrame(CapturedFrame& frame);
 // Through the executable's picture mapping; false when there is none or it cannot map.
@@ -67,5 +75,7 @@ bool WindowToPicture(int32_t wx, int32_t wy, float& px, float& py);
 bool PictureToWindow(float px, float py, int32_t& wx, int32_t& wy);
 std::string StateText();
 long FrameCount();
+// Calls within this frame at which the game could see input or time (see recording.h).
+long StepCount();
 
 }  // namespace platform_detail

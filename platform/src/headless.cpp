@@ -1,6 +1,5 @@
 // Headless backend: no window, a virtual clock that moves only when the game waits, and input
 // from a script keyed to the number of presented frames.
-#include <bit>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -72,16 +71,7 @@ public:
 
     uint32_t Joystick(JOYINFOEX& info) override {
         if (!joyPlugged_) return JOYERR_UNPLUGGED;
-        const uint32_t size = info.dwSize, flags = info.dwFlags;
-        info = JOYINFOEX{};
-        info.dwSize = size;
-        info.dwFlags = flags;
-        info.dwXpos = joyX_;
-        info.dwYpos = joyY_;
-        info.dwZpos = info.dwRpos = info.dwUpos = info.dwVpos = 32767;
-        info.dwButtons = joyButtons_;
-        info.dwButtonNumber = static_cast<uint32_t>(std::popcount(joyButtons_));
-        info.dwPOV = 0xFFFF;
+        FillJoystick(info, joyX_, joyY_, joyButtons_);
         return JOYERR_NOERROR;
     }
 
@@ -160,6 +150,11 @@ private:
             }
             case ScriptOp::Close: QueueClose(); break;
             case ScriptOp::Quit: Stop(); break;
+            case ScriptOp::Clock:
+            case ScriptOp::Tod:
+            case ScriptOp::File:
+            case ScriptOp::Checkpoint:
+            case ScriptOp::End: break;  // recordings only: the script reader refuses them
         }
     }
 

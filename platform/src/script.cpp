@@ -1,8 +1,11 @@
 #include "platform/script.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <sstream>
+
+#include "platform/recording.h"
 
 namespace {
 
@@ -14,8 +17,9 @@ std::vector<std::string> Split(const std::string& s) {
     return words;
 }
 
-// Decimal, or hexadecimal with 0x; the whole word must be the number.
-bool ParseNumber(const std::string& word, uint64_t max, uint64_t& out) {
+}  // namespace
+
+bool ParseScriptNumber(const std::string& word, uint64_t max, uint64_t& out) {
     if (word.empty() || word[0] == '-' || word[0] == '+') return false;
     int base = 10;
     const char* p = word.c_str();
@@ -32,23 +36,63 @@ bool ParseNumber(const std::string& word, uint64_t max, uint64_t& out) {
     return true;
 }
 
+namespace {
+
+bool ParseNumber(const std::string& word, uint64_t max, uint64_t& out) {
+    return ParseScriptNumber(word, max, out);
+}
+
 struct CommandShape {
     const char* name;
     ScriptOp op;
     int args;
+    bool recordingOnly = false;
 };
 
 constexpr CommandShape kCommands[] = {
-    {"keydown", ScriptOp::KeyDown, 1},     {"keyup", ScriptOp::KeyUp, 1},
-    {"mousemove", ScriptOp::MouseMove, 2}, {"mousedown", ScriptOp::MouseDown, 1},
-    {"mouseup", ScriptOp::MouseUp, 1},     {"joy", ScriptOp::Joy, 3},
-    {"nojoy", ScriptOp::NoJoy, 0},         {"capture", ScriptOp::Capture, 1},
-    {"state", ScriptOp::State, 1},         {"close", ScriptOp::Close, 0},
+    {"keydown", ScriptOp::KeyDown, 1},
+    {"keyup", ScriptOp::KeyUp, 1},
+    {"mousemove", ScriptOp::MouseMove, 2},
+    {"mousedown", ScriptOp::MouseDown, 1},
+    {"mouseup", ScriptOp::MouseUp, 1},
+    {"joy", ScriptOp::Joy, 3},
+    {"nojoy", ScriptOp::NoJoy, 0},
+    {"capture", ScriptOp::Capture, 1},
+    {"state", ScriptOp::State, 1},
+    {"close", ScriptOp::Close, 0},
     {"quit", ScriptOp::Quit, 0},
+    {"clock", ScriptOp::Clock, 1, true},
+    {"tod", ScriptOp::Tod, 1, true},
+    {"file", ScriptOp::File, 2, true},
+    {"checkpoint", ScriptOp::Checkpoint, 1, true},
+    {"end", ScriptOp::End, 0, true},
 };
 
-bool ParseWords(const std::vector<std::string>& words, size_t first, ScriptLine& out,
-                std::string& reason) {
+// Files a recording keeps are small; a longer one is not a recording's.
+constexpr size_t kMaxFileBytes = 65536;
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool ParseHexBytes(const std::string& word, std::string& out) {
+    if (word.size() % 2 != 0 || word.size() / 2 > kMaxFileBytes) return false;
+    out.clear();
+    for (size_t i = 0; i < word.size(); i += 2) {
+        const int hi = HexDigit(word[i]), lo = HexDigit(word[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        out.push_back(static_cast<char>(hi * 16 + lo));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseScriptWords(const std::vector<std::string>& words, size_t first, bool recording,
+                      ScriptLine& out, std::string& reason) {
     if (first >= words.size()) {
         reason = "missing command";
         return false;
@@ -57,8 +101,9 @@ bool ParseWords(const std::vector<std::string>& words, size_t first, ScriptLine&
     const CommandShape* shape = nullptr;
     for (const auto& c : kCommands)
         if (name == c.name) shape = &c;
-    if (!shape) {
+    if (!shape || (shape->recordingOnly && !recording)) {
         reason = "unknown command '" + name + "'";
+        if (shape) reason += " (recordings only: --replay plays them)";
         return false;
     }
     const size_t given = words.size() - first - 1;
@@ -85,21 +130,74 @@ bool ParseWords(const std::vector<std::string>& words, size_t first, ScriptLine&
         case ScriptOp::MouseMove:
             return number(0, 0, 639, "X", out.a) && number(1, 0, 479, "Y", out.b);
         case ScriptOp::MouseDown:
-        case ScriptOp::MouseUp: return number(0, 1, 2, "button", out.a);
+        case ScriptOp::MouseUp:
+            if (!number(0, 1, 4, "button", out.a)) return false;
+            if (out.a == 3) {
+                reason = "button must be 1, 2 or 4, got '3'";
+                return false;
+            }
+            return true;
         case ScriptOp::Joy:
             return number(0, 0, 65535, "X", out.a) && number(1, 0, 65535, "Y", out.b) &&
                    number(2, 0, 0xFFFFFFFFu, "buttons", out.c);
         case ScriptOp::Capture:
         case ScriptOp::State: out.path = arg(0); return true;
+        case ScriptOp::Clock: {
+            // +N: N after the value the replay expects (modulo 2^32).
+            const bool relative = !arg(0).empty() && arg(0)[0] == '+';
+            uint64_t v = 0;
+            if (!ParseNumber(relative ? arg(0).substr(1) : arg(0), 0xFFFFFFFFu, v)) {
+                reason = "clock must be a number from 0 to 4294967295, or +N, got '" + arg(0) + "'";
+                return false;
+            }
+            out.a = static_cast<uint32_t>(v);
+            out.b = relative ? 1 : 0;
+            return true;
+        }
+        case ScriptOp::Tod: return number(0, 0, 59, "seconds", out.a);
+        case ScriptOp::File: {
+            const std::string& n = arg(0);
+            bool plain = !n.empty() && n.size() <= 64;
+            for (char c : n)
+                if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' ||
+                      c == '-'))
+                    plain = false;
+            if (!plain) {
+                reason =
+                    "file name must be up to 64 letters, digits, '.', '_' or '-', got '" + n + "'";
+                return false;
+            }
+            out.path = n;
+            if (arg(1) == "-") {
+                out.a = 1;
+                return true;
+            }
+            if (!ParseHexBytes(arg(1), out.data)) {
+                reason = "file contents must be '-' or up to " + std::to_string(kMaxFileBytes) +
+                         " bytes as pairs of hex digits";
+                return false;
+            }
+            return true;
+        }
+        case ScriptOp::Checkpoint: {
+            const std::string& h = arg(0);
+            bool hex = h.size() == 16;
+            for (char c : h)
+                if (HexDigit(c) < 0) hex = false;
+            if (!hex) {
+                reason = "checkpoint must be 16 hex digits, got '" + h + "'";
+                return false;
+            }
+            out.hash = std::strtoull(h.c_str(), nullptr, 16);
+            return true;
+        }
         default: return true;
     }
 }
 
-}  // namespace
-
 bool ParseScriptCommand(const std::string& command, ScriptLine& out, std::string& reason) {
     out = ScriptLine{};
-    return ParseWords(Split(command), 0, out, reason);
+    return ParseScriptWords(Split(command), 0, false, out, reason);
 }
 
 bool ParseScript(const std::string& text, const std::string& name, std::vector<ScriptLine>& out,
@@ -127,11 +225,93 @@ bool ParseScript(const std::string& text, const std::string& name, std::vector<S
                         std::to_string(lastFrame));
         ScriptLine parsed;
         std::string reason;
-        if (!ParseWords(words, 1, parsed, reason)) return fail(reason);
+        if (!ParseScriptWords(words, 1, false, parsed, reason)) return fail(reason);
         parsed.frame = static_cast<long>(frame);
         parsed.lineNumber = number;
         lastFrame = parsed.frame;
         out.push_back(parsed);
     }
+    return true;
+}
+
+uint64_t Fnv1a64(const std::string& text) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+bool ParseRecording(const std::string& text, const std::string& name, Recording& out,
+                    std::string* error) {
+    out = Recording{};
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    long lastFrame = 0, lastStep = 0;
+    bool header = false, ended = false;
+    auto fail = [&](const std::string& reason) {
+        if (error) *error = name + ":" + std::to_string(number) + ": " + reason;
+        out = Recording{};
+        return false;
+    };
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> words = Split(line);
+        if (!header) {
+            if (words.size() != 4 || words[0] != "#" || words[1] != "aerotussle" ||
+                words[2] != "recording")
+                return fail(std::string("not a recording: the first line must be '") +
+                            kRecordingHeader + "'");
+            if (words[3] != std::to_string(kRecordingVersion))
+                return fail("recording format '" + words[3] + "'; this build reads format " +
+                            std::to_string(kRecordingVersion));
+            header = true;
+            continue;
+        }
+        if (words.empty()) continue;
+        if (words[0][0] == '#') {
+            if (words[0] == "#" && words.size() >= 3 && words[1] == "build" && out.build.empty()) {
+                const size_t at = line.find("build") + 6;
+                out.build = at < line.size() ? line.substr(at) : std::string();
+            }
+            continue;
+        }
+        if (ended) return fail("nothing may follow 'end'");
+        // FRAME or FRAME:STEP
+        const std::string& pos = words[0];
+        const size_t colon = pos.find(':');
+        uint64_t frame = 0, step = 0;
+        if (!ParseNumber(pos.substr(0, colon), 0x7FFFFFFF, frame) ||
+            (colon != std::string::npos &&
+             (!ParseNumber(pos.substr(colon + 1), 0x7FFFFFFF, step) || step == 0)))
+            return fail("position must be FRAME or FRAME:STEP (STEP from 1), got '" + pos + "'");
+        const long f = static_cast<long>(frame), s = static_cast<long>(step);
+        if (f < lastFrame || (f == lastFrame && s < lastStep))
+            return fail("position " + pos + " comes before the line above");
+        ScriptLine parsed;
+        std::string reason;
+        if (!ParseScriptWords(words, 1, true, parsed, reason)) return fail(reason);
+        switch (parsed.op) {
+            case ScriptOp::Capture:
+            case ScriptOp::State:
+            case ScriptOp::Quit: return fail("'" + words[1] + "' has no place in a recording");
+            case ScriptOp::Checkpoint:
+                if (s != 0) return fail("a checkpoint goes with a frame, without a step");
+                ++out.checkpoints;
+                break;
+            case ScriptOp::End: ended = true; break;
+            default: break;
+        }
+        parsed.frame = f;
+        parsed.step = s;
+        parsed.lineNumber = number;
+        lastFrame = f;
+        lastStep = s;
+        out.lines.push_back(std::move(parsed));
+    }
+    if (!header) return fail("empty file: not a recording");
     return true;
 }

@@ -18,6 +18,12 @@ struct PlatformOptions {
     // names it in messages.
     std::string scriptText;
     std::string scriptName = "script";
+    // Writes a recording of the run there (see platform/recording.h).
+    std::string recordPath;
+    // Plays that recording instead of taking input, and checks its checkpoints.
+    std::string replayPath;
+    // Names the build in a recording's header.
+    std::string build;
 };
 
 // The events of the window BattleFiled. Every handler runs only inside DoEvents
@@ -116,6 +122,14 @@ static_assert(sizeof(JOYINFOEX) == 52);
 constexpr uint32_t JOYERR_NOERROR = 0, JOYERR_UNPLUGGED = 167, JOYERR_PARMS = 165;
 // Joystick 1 is id 0. 0 on success; non-zero when no joystick is there.
 uint32_t joyGetPosEx(uint32_t id, JOYINFOEX* info);
+
+// ---- Recordings --------------------------------------------------------------------------
+
+// True while a recording replays: the game leaves the player's files alone.
+bool PlatformReplaying();
+// A file the game has just read that decides how it plays (its settings): a recording keeps
+// its bytes, and a replay puts the recorded ones in their place. found: whether it was there.
+void PlatformRecordedFile(const std::string& name, std::string& bytes, bool& found);
 
 // ---- Headless hooks (wired by the executable) ----------------------------------------------
 

@@ -2,13 +2,16 @@
 //
 //   keydown VK | keyup VK        a key (virtual-key code 3..254) goes down / up
 //   mousemove X Y                cursor to (X, Y), 0..639 x 0..479
-//   mousedown 1|2 | mouseup 1|2  left / right mouse button
+//   mousedown B | mouseup B      mouse button B: 1 left, 2 right, 4 middle
 //   joy X Y BUTTONS              joystick 1: raw axes 0..65535, button mask
 //   nojoy                        joystick 1 unplugged
 //   capture FILE.png             the last presented frame as PNG
 //   state FILE.json              the game's state as JSON
 //   close                        the window is closed (Form_Unload, then the run ends)
 //   quit                         the run ends
+//
+// Recordings (platform/recording.h) add clock, tod, file, checkpoint and end, and a step after
+// the frame; a script takes neither.
 //
 // frame counts the frames presented so far; frames never go backwards. Blank lines and lines
 // starting with # are ignored. Numbers are decimal, or hexadecimal with 0x.
@@ -29,7 +32,13 @@ enum class ScriptOp {
     Capture,
     State,
     Close,
-    Quit
+    Quit,
+    // Recordings only.
+    Clock,       // a: the value; b: 1 when a is added to the expected value
+    Tod,         // a: seconds 0..59
+    File,        // path: name; data: the bytes; a: 1 when the file was missing
+    Checkpoint,  // hash
+    End
 };
 
 struct ScriptLine {
@@ -38,7 +47,16 @@ struct ScriptLine {
     uint32_t a = 0, b = 0, c = 0;  // VK / button / X Y / joystick X Y buttons
     std::string path;              // capture, state
     int lineNumber = 0;
+    long step = 0;      // recordings: the read within the frame (0 = before the first)
+    uint64_t hash = 0;  // checkpoint
+    std::string data;   // file
 };
+
+// One line's words from first on, as a command. recording: the recording-only commands count.
+bool ParseScriptWords(const std::vector<std::string>& words, size_t first, bool recording,
+                      ScriptLine& out, std::string& reason);
+// Decimal, or hexadecimal with 0x; the whole word must be the number, at most max.
+bool ParseScriptNumber(const std::string& word, uint64_t max, uint64_t& out);
 
 // A command without its frame ("keydown 37"). False with the reason in reason.
 bool ParseScriptCommand(const std::string& command, ScriptLine& out, std::string& reason);

@@ -1,0 +1,41 @@
+// Recordings: a played run as script lines that a replay plays back exactly.
+//
+//   # aerotussle recording 1         the first line: the format and its version
+//   # build NAME                     the build that wrote it
+//   FRAME[:STEP] COMMAND [ARGS]      the script's input commands (see script.h), and
+//     clock MS | clock +N            this clock read gives MS (or N more than the replay expects)
+//     tod S                          the time-of-day seconds read S from here on
+//     file NAME HEX | file NAME -    the game read file NAME: these bytes (- : it was missing)
+//     checkpoint HASH                FNV-1a 64 of the state dump as frame FRAME was presented
+//     end                            the recording stops here
+//
+// STEP counts the calls within a frame at which the game can see input or time: key, cursor
+// and joystick reads, DoEvents, clock and time-of-day reads, waits, cursor moves and file
+// reads. A line takes effect at the call its position names, before that call reads; a line
+// without a step comes before the frame's first call. Between clock lines the replay's clock
+// moves only by the waits the game makes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/script.h"
+
+inline constexpr int kRecordingVersion = 1;
+inline constexpr const char* kRecordingHeader = "# aerotussle recording 1";
+// A checkpoint every this many frames.
+inline constexpr long kCheckpointEvery = 100;
+
+struct Recording {
+    std::vector<ScriptLine> lines;
+    std::string build;
+    int checkpoints = 0;
+};
+
+// False with "name:line: reason" in *error at the first bad line; never throws on any text.
+bool ParseRecording(const std::string& text, const std::string& name, Recording& out,
+                    std::string* error);
+
+// FNV-1a, 64 bits.
+uint64_t Fnv1a64(const std::string& text);

@@ -1,0 +1,346 @@
+#include "platform/recording.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/platform.h"
+
+namespace {
+
+struct RunStopped {
+    int code;
+};
+
+// A small game over the platform. Each frame it reads a key twice around a wait, seeds from
+// the clock when the key shows pressed, and reads the cursor, the joystick and the time of day.
+struct Mini {
+    uint32_t seed = 0;
+    uint64_t trace = 0xcbf29ce484222325ull;
+    int presses = 0;
+    void Fold(uint64_t v) {
+        trace ^= v;
+        trace *= 0x100000001b3ull;
+    }
+};
+Mini g_mini;
+// Changes what the state shows from this frame on (-1: never); a changed rule for the test.
+long g_breakFrom = -1;
+
+std::string MiniState() {
+    const bool broken = g_breakFrom >= 0 && PlatformFrameCount() >= g_breakFrom;
+    std::ostringstream out;
+    out << "{\"seed\":" << g_mini.seed << ",\"trace\":" << g_mini.trace
+        << ",\"presses\":" << (g_mini.presses + (broken ? 1 : 0)) << "}";
+    return out.str();
+}
+
+// One frame of the small game; between() runs between the two key reads.
+template <typename Between>
+void MiniFrame(Between between) {
+    const int16_t first = GetAsyncKeyState(vk::Left);
+    if (first & 1) {
+        ++g_mini.presses;
+        g_mini.seed = GetTickCount();
+    }
+    between();
+    PlatformWait(7);
+    const int16_t second = GetAsyncKeyState(vk::Left);
+    int32_t x = 0, y = 0;
+    GetCursorPos(&x, &y);
+    JOYINFOEX joy{};
+    joy.dwSize = sizeof joy;
+    const uint32_t plugged = joyGetPosEx(0, &joy);
+    g_mini.Fold(static_cast<uint16_t>(first));
+    g_mini.Fold(static_cast<uint16_t>(second));
+    g_mini.Fold(static_cast<uint64_t>(x) << 16 | static_cast<uint64_t>(y));
+    g_mini.Fold(plugged == JOYERR_NOERROR ? joy.dwXpos ^ joy.dwButtons << 20 : 1);
+    g_mini.Fold(static_cast<uint64_t>(TimeOfDaySeconds()));
+    g_mini.Fold(GetTickCount());
+    DoEvents();
+    PlatformFramePresented();
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+class Recordings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_mini = Mini{};
+        g_breakFrom = -1;
+        dir_ = std::filesystem::temp_directory_path() /
+               ("aerotussle_recording_" +
+                std::to_string(::testing::UnitTest::GetInstance()->current_test_info()->line()));
+        std::filesystem::create_directories(dir_);
+        PlatformSetStopHandler([](int code) { throw RunStopped{code}; });
+        PlatformSetStateSource(&MiniState);
+    }
+    void TearDown() override {
+        PlatformClose();
+        PlatformSetStopHandler(nullptr);
+        PlatformSetStateSource(nullptr);
+        std::filesystem::remove_all(dir_);
+    }
+
+    // Records the small game under a script, pressing Left between the reads of frame 42 and
+    // jumping the clock at frame 120. Returns the state at the end.
+    std::string Record(const std::string& script) {
+        PlatformOptions o;
+        o.headless = true;
+        o.scriptText = script;
+        o.recordPath = (dir_ / "run.rec").string();
+        o.build = "test";
+        EXPECT_TRUE(PlatformOpen(o));
+        try {
+            for (;;) {
+                const long frame = PlatformFrameCount();
+                MiniFrame([frame] {
+                    if (frame == 42) PlatformHeadlessCommand("keydown 37", nullptr);
+                    if (frame == 44) PlatformHeadlessCommand("keyup 37", nullptr);
+                    if (frame == 120) PlatformHeadlessSetClock(5000000);
+                });
+            }
+        } catch (const RunStopped&) {
+        }
+        PlatformClose();
+        return MiniState();
+    }
+
+    // Replays run.rec (or the given text); returns the exit code, the state in *state.
+    int Replay(std::string* state, const std::string* text = nullptr) {
+        if (text) std::ofstream(dir_ / "run.rec", std::ios::binary) << *text;
+        g_mini = Mini{};
+        PlatformOptions o;
+        o.headless = true;
+        o.replayPath = (dir_ / "run.rec").string();
+        if (!PlatformOpen(o)) return -1;
+        try {
+            for (;;) MiniFrame([] {});
+        } catch (const RunStopped&) {
+        }
+        const int code = PlatformExitCode();
+        PlatformClose();
+        if (state) *state = MiniState();
+        return code;
+    }
+
+    std::filesystem::path dir_;
+};
+
+const char* const kScript =
+    "0 mousemove 10 20\n"
+    "30 keydown 37\n"
+    "31 keyup 37\n"
+    "60 joy 0 65535 3\n"
+    "70 mousemove 600 5\n"
+    "80 nojoy\n"
+    "150 mousedown 1\n"
+    "151 mouseup 1\n"
+    "250 close\n";
+
+TEST_F(Recordings, ARecordedRunReplaysToTheSameStateCheckingItsCheckpoints) {
+    const std::string recorded = Record(kScript);
+    EXPECT_EQ(g_mini.presses, 1);
+    const std::string text = ReadFile(dir_ / "run.rec");
+    EXPECT_EQ(text.rfind(std::string(kRecordingHeader) + "\n# build test\n", 0), 0u) << text;
+    // The press between the reads of frame 42 comes after the first read (step 1), before the
+    // wait (step 2) and the second read.
+    EXPECT_NE(text.find("\n42:2 keydown 37\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n200 checkpoint "), std::string::npos) << text;
+    // The window closed at frame 250; the recording ends as the close is handled.
+    EXPECT_NE(text.find("\n250:1 close\n250:"), std::string::npos) << text;
+
+    std::string replayed;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(Replay(&replayed), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "replay matched 2 checkpoints\n");
+    EXPECT_EQ(replayed, recorded);
+}
+
+TEST_F(Recordings, ReplayNamesTheFirstFrameWhereTheStateDiffers) {
+    Record(kScript);
+    g_breakFrom = 150;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Replay(nullptr), 1);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("replay: state differs at frame 200"),
+              std::string::npos);
+}
+
+TEST_F(Recordings, AnEditedInputIsCaughtAtTheNextCheckpoint) {
+    Record(kScript);
+    std::string text = ReadFile(dir_ / "run.rec");
+    const size_t at = text.find(" joy 0 65535 3");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 14, " joy 0 65535 1");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Replay(nullptr, &text), 1);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("replay: state differs at frame 100"),
+              std::string::npos);
+}
+
+TEST_F(Recordings, AGameThatStopsBeforeTheRecordingEndsFails) {
+    Record(kScript);
+    std::string text = ReadFile(dir_ / "run.rec");
+    // The end moved far out: the replayed game quits first (its own loop never ends, so
+    // the test stops it with a close line of its own).
+    const size_t end = text.rfind(" end\n");
+    ASSERT_NE(end, std::string::npos);
+    const size_t lineStart = text.rfind('\n', end) + 1;
+    text = text.substr(0, lineStart) + "260 close\n900 end\n";
+    PlatformOptions o;
+    o.headless = true;
+    o.replayPath = (dir_ / "run.rec").string();
+    std::ofstream(dir_ / "run.rec", std::ios::binary) << text;
+    g_mini = Mini{};
+    ASSERT_TRUE(PlatformOpen(o));
+    ::testing::internal::CaptureStderr();
+    try {
+        for (;;) MiniFrame([] {});
+    } catch (const RunStopped&) {
+    }
+    EXPECT_EQ(PlatformExitCode(), 1);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("recording goes on to frame 900"), std::string::npos) << err;
+}
+
+TEST_F(Recordings, ARecordingCutShortEndsAfterItsLastLine) {
+    Record(kScript);
+    std::string text = ReadFile(dir_ / "run.rec");
+    // As a recorder killed mid-run leaves it: up to the first checkpoint, no end line.
+    const size_t cut = text.find("\n100 checkpoint ");
+    ASSERT_NE(cut, std::string::npos);
+    text = text.substr(0, text.find('\n', cut + 1) + 1);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(Replay(nullptr, &text), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "replay matched 1 checkpoint\n");
+}
+
+TEST_F(Recordings, ReplayTakesNoInputFromTheBackend) {
+    Record(kScript);
+    PlatformOptions o;
+    o.headless = true;
+    o.replayPath = (dir_ / "run.rec").string();
+    ASSERT_TRUE(PlatformOpen(o));
+    PlatformHeadlessCommand("keydown 38", nullptr);
+    EXPECT_EQ(GetAsyncKeyState(vk::Up), 0);
+    EXPECT_TRUE(PlatformReplaying());
+}
+
+TEST_F(Recordings, ASettingsFileReadIsKeptAndGivenBack) {
+    PlatformOptions o;
+    o.headless = true;
+    o.scriptText = "3 quit\n";
+    o.recordPath = (dir_ / "run.rec").string();
+    ASSERT_TRUE(PlatformOpen(o));
+    std::string bytes = "9\r\n1.5\n";
+    bool found = true;
+    PlatformRecordedFile("Config.UAC", bytes, found);
+    bytes = "ignored";
+    found = false;
+    PlatformRecordedFile("Other.txt", bytes, found);
+    try {
+        for (;;) MiniFrame([] {});
+    } catch (const RunStopped&) {
+    }
+    PlatformClose();
+    const std::string text = ReadFile(dir_ / "run.rec");
+    EXPECT_NE(text.find(" file Config.UAC 390d0a312e350a\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" file Other.txt -\n"), std::string::npos) << text;
+
+    o.recordPath.clear();
+    o.scriptText.clear();
+    o.replayPath = (dir_ / "run.rec").string();
+    ASSERT_TRUE(PlatformOpen(o));
+    bytes = "the player's own";
+    found = true;
+    PlatformRecordedFile("Config.UAC", bytes, found);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(bytes, "9\r\n1.5\n");
+    PlatformRecordedFile("Other.txt", bytes, found);
+    EXPECT_FALSE(found);
+}
+
+TEST(RecordingReader, ReadsEveryKindOfLine) {
+    const std::string text = std::string(kRecordingHeader) +
+                             "\n# build aerotussle 0.1\n"
+                             "0:3 file Config.UAC 410a\n"
+                             "0:12 clock 9115268\n"
+                             "5:2 clock +16\n"
+                             "7 tod 59\n"
+                             "7:1 mousedown 4\n"
+                             "100 checkpoint 0123456789abcdef\n"
+                             "100:4 end\n";
+    Recording r;
+    std::string error;
+    ASSERT_TRUE(ParseRecording(text, "r.rec", r, &error)) << error;
+    EXPECT_EQ(r.build, "aerotussle 0.1");
+    EXPECT_EQ(r.checkpoints, 1);
+    ASSERT_EQ(r.lines.size(), 7u);
+    EXPECT_EQ(r.lines[0].data, "A\n");
+    EXPECT_EQ(r.lines[1].a, 9115268u);
+    EXPECT_EQ(r.lines[1].b, 0u);
+    EXPECT_EQ(r.lines[2].a, 16u);
+    EXPECT_EQ(r.lines[2].b, 1u);
+    EXPECT_EQ(r.lines[2].step, 2);
+    EXPECT_EQ(r.lines[5].hash, 0x0123456789abcdefull);
+    EXPECT_EQ(r.lines[6].op, ScriptOp::End);
+}
+
+TEST(RecordingReader, RefusesMalformedTextNamingTheLine) {
+    const std::string head = std::string(kRecordingHeader) + "\n";
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"", "r.rec:0: empty file"},
+        {"0 keydown 13\n", "r.rec:1: not a recording"},
+        {"# aerotussle recording 2\n", "r.rec:1: recording format '2'"},
+        {head + "5:x keydown 13\n", "r.rec:2: position must be FRAME or FRAME:STEP"},
+        {head + "5:0 keydown 13\n", "r.rec:2: position must be"},
+        {head + "-1 keydown 13\n", "r.rec:2: position must be"},
+        {head + "5:3 keydown 13\n5:2 keyup 13\n", "r.rec:3: position 5:2 comes before"},
+        {head + "5 keydown\n", "r.rec:2: keydown takes 1 argument, got 0"},
+        {head + "5 clock -3\n", "r.rec:2: clock must be"},
+        {head + "5 clock +\n", "r.rec:2: clock must be"},
+        {head + "5 tod 60\n", "r.rec:2: seconds must be"},
+        {head + "5 file ../x 41\n", "r.rec:2: file name must be"},
+        {head + "5 file x 4\n", "r.rec:2: file contents must be"},
+        {head + "5 file x zz\n", "r.rec:2: file contents must be"},
+        {head + "5 checkpoint 12345\n", "r.rec:2: checkpoint must be 16 hex digits"},
+        {head + "5:1 checkpoint 0123456789abcdef\n", "r.rec:2: a checkpoint goes with a frame"},
+        {head + "5 capture x.png\n", "r.rec:2: 'capture' has no place"},
+        {head + "5 mousedown 3\n", "r.rec:2: button must be 1, 2 or 4"},
+        {head + "5 end\n6 keydown 13\n", "r.rec:3: nothing may follow 'end'"},
+        {head + "5 warp 9\n", "r.rec:2: unknown command 'warp'"},
+    };
+    for (const Case& c : cases) {
+        Recording r;
+        std::string error;
+        EXPECT_FALSE(ParseRecording(c.text, "r.rec", r, &error)) << c.text;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << "\ngot: " << error;
+        EXPECT_TRUE(r.lines.empty());
+    }
+}
+
+TEST(RecordingReader, ScriptsRefuseTheRecordingCommands) {
+    std::vector<ScriptLine> lines;
+    std::string error;
+    EXPECT_FALSE(ParseScript("5 clock 100\n", "s.txt", lines, error));
+    EXPECT_EQ(error, "s.txt:1: unknown command 'clock' (recordings only: --replay plays them)");
+}
+
+TEST(RecordingReader, Fnv1aOfKnownText) {
+    EXPECT_EQ(Fnv1a64(""), 0xcbf29ce484222325ull);
+    EXPECT_EQ(Fnv1a64("a"), 0xaf63dc4c8601ec8cull);
+}
+
+}  // namespace
