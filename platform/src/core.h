@@ -62,6 +62,7 @@ void MarkFailed();
 void Stop();
 
 bool CaptureFrame(CapturedFrame& frame);
+void RunWindowCommand(WindowCommand command);
 // Through the executable's picture mapping; false when there is none or it cannot map.
 bool WindowToPicture(int32_t wx, int32_t wy, float& px, float& py);
 bool PictureToWindow(float px, float py, int32_t& wx, int32_t& wy);
