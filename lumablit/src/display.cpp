@@ -231,6 +231,12 @@ LB_EXPORT int32_t ddGetPresentation(LumablitPresentation* presentation) {
     DisplayState& st = State();
     if (st.device && st.device->Presentation(*presentation)) return 1;
     *presentation = st.presentation;
-    if (st.shown.view) presentation->view = st.shown.view;
+    if (st.shown.view) {
+        presentation->view = st.shown.view;
+        presentation->windowX = st.shown.windowX;
+        presentation->windowY = st.shown.windowY;
+        presentation->windowW = st.shown.windowW;
+        presentation->windowH = st.shown.windowH;
+    }
     return 1;
 }

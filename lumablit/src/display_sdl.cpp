@@ -76,14 +76,17 @@ public:
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = nullptr;
         if (!entered_) return;
-        // The next display (and whoever asks) starts from the window as it was last.
+        // Whoever asks later, and the next display the program places, see the window as it
+        // was last.
         LumablitPresentation& kept = State().presentation;
         Presentation(State().shown);
         entered_ = false;
-        kept.windowX = State().shown.windowX;
-        kept.windowY = State().shown.windowY;
-        kept.windowW = State().shown.windowW;
-        kept.windowH = State().shown.windowH;
+        if (kept.view != 0) {
+            kept.windowX = State().shown.windowX;
+            kept.windowY = State().shown.windowY;
+            kept.windowW = State().shown.windowW;
+            kept.windowH = State().shown.windowH;
+        }
         if (view_ == 1) SDL_SetWindowFullscreen(window_, 0);
         SDL_SetWindowResizable(window_, oldResizable_ ? SDL_TRUE : SDL_FALSE);
         SDL_SetWindowSize(window_, oldW_, oldH_);
@@ -218,8 +221,15 @@ private:
     // Shows the last frame again (after a change of view or scaling it would wait for the next).
     void Repaint() {
         if (!texture_ || !shown_) return;
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+        // Borders need clearing; a picture covering the whole window does not.
+        int left = 0, top = 0, right = 0, bottom = 0, ww = 0, wh = 0;
+        SDL_RenderLogicalToWindow(renderer_, 0, 0, &left, &top);
+        SDL_RenderLogicalToWindow(renderer_, float(w_), float(h_), &right, &bottom);
+        SDL_GetWindowSize(window_, &ww, &wh);
+        if (left > 0 || top > 0 || right < ww || bottom < wh) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
     }
