@@ -177,6 +177,7 @@ void WindowOurs(benchmark::State& state, int scale) {
         SDL_DestroyWindow(window);
         return state.SkipWithError("no display on the window");
     }
+    SDL_SetWindowSize(window, W * scale, H * scale);  // larger than the dummy display
     LumablitPaletteEntry palette[256];
     for (int i = 0; i < 256; ++i) palette[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i / 2), 0};
     ddSetPalette(0, ddCreatePalette(palette));

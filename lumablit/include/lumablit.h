@@ -132,8 +132,9 @@ LUMABLIT_API int32_t ddPictureToWindow(float pictureX, float pictureY, int32_t* 
  *  view          0 as the ddInit flags ask; 1 desktop full screen; 2 a resizable window
  *  integerScale  1: scale by whole multiples only (at least 1); 0: the largest scale that
  *                fits. Either way nearest pixels, aspect kept, black borders.
- *  windowX/Y/W/H the window's place and client size in the window view; W or H <= 0: the
- *                picture's size doubled when that fits the display, else its own size;
+ *  windowX/Y/W/H the window's place and client size in the window view; W or H <= 0, or a
+ *                size larger than the display: the picture's size doubled when that fits
+ *                the display, else its own size;
  *                X or Y out of the display's range: centred.
  * ddSetPresentation applies at once when a display is up (the last frame is shown again in
  * the new view), else from the next ddInit; the memory device ignores it. 1, or 0 for NULL.

@@ -52,7 +52,7 @@ public:
         window_H_ = want.windowH;
         window_X_ = want.windowX;
         window_Y_ = want.windowY;
-        if (window_W_ <= 0 || window_H_ <= 0) {
+        if (window_W_ <= 0 || window_H_ <= 0 || !FitsDisplay(window_W_, window_H_)) {
             // The game's full-screen picture gets a window twice its size when that fits;
             // a window asked for by the flags is the picture's own size.
             const bool doubled = fullScreen && FitsDisplay(2 * w, 2 * h);
@@ -172,10 +172,12 @@ public:
     }
 
 private:
+    // The window fits the display's usable area (taken as true when it cannot be asked).
     bool FitsDisplay(int w, int h) const {
         SDL_Rect usable{};
         const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-        return SDL_GetDisplayUsableBounds(display, &usable) == 0 && w <= usable.w && h <= usable.h;
+        if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return true;
+        return w <= usable.w && h <= usable.h;
     }
 
     // Position x, y lies on some display.
