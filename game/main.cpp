@@ -124,7 +124,7 @@ constexpr const char* kUsage =
     "  --fullscreen    full screen\n"
     "  --integer-scale scale the picture by whole multiples only\n"
     "                  (these three hold for this run; otherwise the last choice, kept in\n"
-    "                  $XDG_CONFIG_HOME/aerotussle/port.cfg, applies)\n"
+    "                  $XDG_CONFIG_HOME/aerotussle/port.cfg, applies; --headless ignores them)\n"
     "  --headless      no window and no sound device; a virtual clock that moves only when\n"
     "                  the game waits\n"
     "  --script FILE   headless input script, one `<frame> <command> [args]` per line\n"
@@ -187,8 +187,6 @@ int main(int argc, char** argv) {
     }
     if (scripted && !options.headless) return BadArguments("--script and --frames need --headless");
     if (windowed && fullScreen) return BadArguments("--windowed or --fullscreen, not both");
-    if (options.headless && (windowed || fullScreen || integerScale))
-        return BadArguments("--headless has no window to choose");
     if (testPattern && (fullScreen || integerScale))
         return BadArguments("--test-pattern takes --windowed only");
 

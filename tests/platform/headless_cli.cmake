@@ -20,7 +20,7 @@ run(2 --headless --frames)
 run(2 --headless --frames -3)
 run(2 --script s.txt)
 run(2 --windowed --fullscreen)
-run(2 --headless --integer-scale)
+run(0 --headless --integer-scale --fullscreen --frames 1)
 run(2 --test-pattern --fullscreen)
 run(0 --help)
 
