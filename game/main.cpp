@@ -1,5 +1,6 @@
 // aerotussle: opens the window (or the headless stand-in) and hands it to the game.
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +8,7 @@
 
 #include "lumablit.h"
 #include "platform/platform.h"
+#include "platform/port_settings.h"
 #include "shell/BattleFiled.h"
 #include "shell/Modules.h"
 #include "test_pattern.h"
@@ -32,11 +34,98 @@ bool CaptureLastFrame(CapturedFrame& frame) {
     return ddGetFrame(frame.rgb.data(), static_cast<int32_t>(frame.rgb.size()), &w, &h) == 1;
 }
 
+// ---- The window: full screen or a window, scaling, screenshots, remembered in port.cfg ----
+
+struct PortWindow {
+    bool active = false;               // a real window (not headless, not the test pattern)
+    std::string path;                  // port.cfg
+    port_settings::PortSettings file;  // as read at start-up
+    // Command-line choices hold for this run only, until a key changes them.
+    bool viewFromArgs = false, scaleFromArgs = false;
+};
+PortWindow gPort;
+
+void SavePortSettings() {
+    if (!gPort.active) return;
+    LumablitPresentation p{};
+    ddGetPresentation(&p);
+    port_settings::PortSettings s = gPort.file;
+    if (!gPort.viewFromArgs && (p.view == 1 || p.view == 2))
+        s.mode = p.view == 2 ? port_settings::PortSettings::Mode::Window
+                             : port_settings::PortSettings::Mode::FullScreen;
+    if (!gPort.scaleFromArgs) s.integerScale = p.integerScale ? 1 : 0;
+    if (p.windowW > 0 && p.windowH > 0) {
+        s.hasWindow = true;
+        s.windowW = p.windowW;
+        s.windowH = p.windowH;
+        s.hasPlace = p.windowX != INT32_MIN && p.windowY != INT32_MIN;
+        s.windowX = s.hasPlace ? p.windowX : 0;
+        s.windowY = s.hasPlace ? p.windowY : 0;
+    }
+    std::string error;
+    if (!port_settings::Save(gPort.path, s, &error))
+        std::fprintf(stderr, "aerotussle: port settings not saved: %s\n", error.c_str());
+}
+
+void OnWindowCommand(WindowCommand command) {
+    LumablitPresentation p{};
+    ddGetPresentation(&p);
+    switch (command) {
+        case WindowCommand::ToggleFullScreen:
+            p.view = p.view == 2 ? 1 : 2;
+            ddSetPresentation(&p);
+            gPort.viewFromArgs = false;
+            break;
+        case WindowCommand::ToggleIntegerScale:
+            p.integerScale = !p.integerScale;
+            ddSetPresentation(&p);
+            gPort.scaleFromArgs = false;
+            break;
+        case WindowCommand::Screenshot: {
+            std::string path, error;
+            if (PlatformSaveScreenshot(&path, &error))
+                std::fprintf(stderr, "screenshot: %s\n", path.c_str());
+            else std::fprintf(stderr, "screenshot failed: %s\n", error.c_str());
+            return;
+        }
+        case WindowCommand::Moved: break;
+    }
+    SavePortSettings();
+}
+
+// view: 0 from port.cfg, 1 full screen, 2 window; integerScale: -1 from port.cfg.
+void SetUpPortWindow(int view, int integerScale) {
+    gPort.active = true;
+    gPort.path = port_settings::DefaultPath();
+    gPort.file = port_settings::Load(gPort.path);
+    const port_settings::PortSettings& f = gPort.file;
+    LumablitPresentation p{};
+    p.view = f.mode == port_settings::PortSettings::Mode::Window ? 2 : 1;
+    if (view) p.view = view;
+    p.integerScale = integerScale >= 0 ? integerScale : f.integerScale > 0 ? 1 : 0;
+    gPort.viewFromArgs = view != 0;
+    gPort.scaleFromArgs = integerScale >= 0;
+    if (f.hasWindow) {
+        p.windowW = f.windowW;
+        p.windowH = f.windowH;
+        p.windowX = f.hasPlace ? f.windowX : INT32_MIN;
+        p.windowY = f.hasPlace ? f.windowY : INT32_MIN;
+    }
+    ddSetPresentation(&p);
+}
+
+// ---------------------------------------------------------------------------------------------
+
 constexpr const char* kUsage =
-    "usage: aerotussle [OPTION]...\n"
-    "  --windowed       the game in a resizable window\n"
+    "usage: aerotussle [--windowed | --fullscreen] [--integer-scale] [--record FILE | --replay "
+    "FILE]\n"
+    "       aerotussle --headless [--script FILE] [--frames N] [--record FILE | --replay FILE]\n"
+    "       aerotussle --test-pattern [--windowed]\n"
+    "  --windowed       the game in a resizable window (the test pattern: a 640x480 window)\n"
     "  --fullscreen     the game full screen\n"
     "  --integer-scale  scale the picture by whole multiples only (F11 toggles)\n"
+    "                   (these three hold for this run; otherwise the last choice, kept in\n"
+    "                   $XDG_CONFIG_HOME/aerotussle/port.cfg, applies; --headless ignores them)\n"
     "  --record FILE    record the input, clock readings and state checkpoints while playing\n"
     "  --replay FILE    play a recording back and check its checkpoints; exit 0 when they all\n"
     "                   match, 1 naming the first frame that differs\n"
@@ -46,7 +135,9 @@ constexpr const char* kUsage =
     "  --frames N       headless: stop after N presented frames\n"
     "  --test-pattern   the display test pattern instead of the game (Esc ends it)\n"
     "  --help           this text\n"
-    "  --version        the program's version\n";
+    "  --version        the program's version\n"
+    "keys: Alt+Enter full screen / window, F11 whole-multiple scaling on / off,\n"
+    "      F12 screenshot to the pictures folder's Aerotussle/\n";
 
 int BadArguments(const std::string& why) {
     std::fprintf(stderr, "aerotussle: %s\n%s", why.c_str(), kUsage);
@@ -70,6 +161,7 @@ int main(int argc, char** argv) {
     bool scripted = false;
     bool testPattern = false;
     static bool windowed = false;  // read by the activation handler below
+    bool fullScreen = false, integerScale = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -85,6 +177,10 @@ int main(int argc, char** argv) {
             testPattern = true;
         } else if (arg == "--windowed") {
             windowed = true;
+        } else if (arg == "--fullscreen") {
+            fullScreen = true;
+        } else if (arg == "--integer-scale") {
+            integerScale = true;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--script") {
@@ -107,7 +203,9 @@ int main(int argc, char** argv) {
         }
     }
     if (scripted && !options.headless) return BadArguments("--script and --frames need --headless");
-    if (windowed && !testPattern) return BadArguments("--windowed goes with --test-pattern");
+    if (windowed && fullScreen) return BadArguments("--windowed or --fullscreen, not both");
+    if (testPattern && (fullScreen || integerScale))
+        return BadArguments("--test-pattern takes --windowed only");
     // Recordings: a replay takes no other input; the test pattern is not the game.
     if (!options.replayPath.empty() && !options.scriptPath.empty())
         return BadArguments("--replay takes its input from the recording, not --script");
@@ -137,13 +235,19 @@ int main(int argc, char** argv) {
     PlatformSetStateSource([] { return Main2::DumpAllState(); });
     // The run ends early (window closed, frame limit, script quit): give the display back first.
     PlatformSetStopHandler([](int code) {
+        SavePortSettings();
         ddQuit();
         std::exit(code);
     });
+    if (!options.headless) {
+        PlatformSetWindowCommandHandler(&OnWindowCommand);
+        if (!testPattern) SetUpPortWindow(windowed ? 2 : fullScreen ? 1 : 0, integerScale ? 1 : -1);
+    }
     BattleFiledEvents pattern;
     pattern.Form_Activate = [] { RunTestPattern(windowed); };
     PlatformRun(testPattern ? pattern : Main2::BattleFiledHandlers());
     const int code = PlatformExitCode();
+    SavePortSettings();
     PlatformClose();
     return code;
 }

@@ -1,10 +1,12 @@
 // Our blits and presentation side by side with SDL's software blitter on the same work:
 // keyed 32x64 sprites, a 640x480 opaque copy, the 128x96 -> 640x480 zoom stretch, and the
-// 8-bit frame converted to ARGB8888 through the palette. Prints ours/SDL ratios at the end.
+// 8-bit frame converted to ARGB8888 through the palette, and a whole frame presented in a
+// window at 2x and 3x. Prints ours/SDL ratios at the end.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -157,6 +159,61 @@ void PresentSdl(benchmark::State& state) {
     }
 }
 
+// A whole presented frame in a window of `scale` times the picture's size, on SDL's dummy
+// video driver: ours is the library's own presentation of an 8-bit frame; SDL's is its
+// software renderer copying the same frame, already ARGB, from a streaming texture.
+void WindowOurs(benchmark::State& state, int scale) {
+    ddQuit();
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, W, H, 0);
+    if (!window) return state.SkipWithError(SDL_GetError());
+    static SDL_Window* host;
+    host = window;
+    LumablitHost callbacks{};
+    callbacks.sdlWindow = [](int32_t) { return static_cast<void*>(host); };
+    ddSetHost(&callbacks);
+    LumablitPresentation view{2, 0, 0, 0, W * scale, H * scale};
+    ddSetPresentation(&view);
+    if (ddInit(1, W, H, 5) != 1) {
+        SDL_DestroyWindow(window);
+        return state.SkipWithError("no display on the window");
+    }
+    SDL_SetWindowSize(window, W * scale, H * scale);  // larger than the dummy display
+    LumablitPaletteEntry palette[256];
+    for (int i = 0; i < 256; ++i) palette[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i / 2), 0};
+    ddSetPalette(0, ddCreatePalette(palette));
+    ddBltFast(0, 0, 0, W, H, OurSide().background, 0, 0, 0);
+    for (auto _ : state)
+        if (ddAsyncUpdateWindow(0) != 1) state.SkipWithError("presenting failed");
+    ddQuit();
+    ddSetHost(nullptr);
+    ddSetPresentation(&(view = LumablitPresentation{}));
+    SDL_DestroyWindow(window);
+    ddInit(1, W, H, 5);  // the memory display the other benchmarks draw on
+}
+void WindowSdl(benchmark::State& state, int scale) {
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, W * scale, H * scale, 0);
+    SDL_Renderer* renderer =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                        SDL_TEXTUREACCESS_STREAMING, W, H)
+                                    : nullptr;
+    if (!texture) {
+        state.SkipWithError(SDL_GetError());
+    } else {
+        Sdl& s = SdlSide();
+        SDL_BlitSurface(s.background, nullptr, s.screen, nullptr);
+        for (auto _ : state) {
+            SDL_UpdateTexture(texture, nullptr, s.screen->pixels, s.screen->pitch);
+            SDL_RenderClear(renderer);
+            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+            SDL_RenderPresent(renderer);
+        }
+    }
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+}
+
 class Collector : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> times;
@@ -170,7 +227,9 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* pairs[] = {"sprites", "opaque", "stretch", "present"};
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    const char* pairs[] = {"sprites", "opaque", "stretch", "present", "window/2", "window/3"};
     benchmark::RegisterBenchmark("sprites/ours", SpritesOurs);
     benchmark::RegisterBenchmark("sprites/sdl", SpritesSdl);
     benchmark::RegisterBenchmark("opaque/ours", OpaqueOurs);
@@ -179,6 +238,13 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("stretch/sdl", StretchSdl);
     benchmark::RegisterBenchmark("present/ours", PresentOurs);
     benchmark::RegisterBenchmark("present/sdl", PresentSdl);
+    if (video) {
+        for (int scale : {2, 3}) {
+            const std::string n = std::to_string(scale);
+            benchmark::RegisterBenchmark(("window/" + n + "/ours").c_str(), WindowOurs, scale);
+            benchmark::RegisterBenchmark(("window/" + n + "/sdl").c_str(), WindowSdl, scale);
+        }
+    }
     benchmark::Initialize(&argc, argv);
     Collector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -188,8 +254,11 @@ int main(int argc, char** argv) {
         const auto sdl = reporter.times.find(std::string(p) + "/sdl");
         if (ours != reporter.times.end() && sdl != reporter.times.end() && sdl->second > 0)
             std::printf("  %-8s %.3f\n", p, ours->second / sdl->second);
+        else if (std::strncmp(p, "window", 6) == 0)
+            std::printf("  %-8s (not run: %s)\n", p, SDL_GetError());
     }
     ddQuit();
     benchmark::Shutdown();
+    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return 0;
 }

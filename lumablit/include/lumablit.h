@@ -78,7 +78,9 @@ LUMABLIT_API void ddSetHost(const LumablitHost* host);
 /* The last presented frame as RGB triples, row by row, converted through the palette that
  * was current at presentation. *width / *height (either may be NULL) get its size even when
  * the buffer is too small; rgb may be NULL to ask for the size. 1 when a frame was written
- * (capacity >= width*height*3), else 0. Kept by both display devices; ddQuit keeps it. */
+ * (capacity >= width*height*3), else 0. Kept by both display devices; ddQuit keeps it.
+ * The frame is read from the primary surface until something draws on it, so presenting
+ * costs no copy. */
 LUMABLIT_API int32_t ddGetFrame(uint8_t* rgb, int32_t capacity, int32_t* width, int32_t* height);
 
 /* ---- Bitmaps (stand-ins for GDI bitmaps) -------------------------------------------------
@@ -106,7 +108,8 @@ LUMABLIT_API int32_t ddAddResource(const char* name, const void* bytes, int32_t 
  * (a window that already has one fails); the window stays the host's.
  * Full screen on SDL: desktop full screen, the width x height picture scaled to fit with
  * nearest-neighbour pixels, aspect kept, black borders. Windowed: the window's client area
- * becomes width x height, 32 bits per pixel; ddQuit gives the earlier size back. Full screen
+ * becomes width x height, 32 bits per pixel; ddQuit gives the earlier size back. Where the
+ * picture is shown (full screen or a resizable window) ddSetPresentation may decide instead. Full screen
  * disables the window and hides the cursor through the host; ddQuit undoes that. A failing
  * step shows "Error in <step>" captioned "Lumablit.Dll" and returns 0. window 0 or already
  * initialised: 0, no box. */
@@ -125,6 +128,27 @@ LUMABLIT_API int32_t ddWindowToPicture(int32_t windowX, int32_t windowY, float* 
                                        float* pictureY);
 LUMABLIT_API int32_t ddPictureToWindow(float pictureX, float pictureY, int32_t* windowX,
                                        int32_t* windowY);
+/* How the SDL device shows the picture, chosen by the program rather than by the ddInit
+ * flags (which keep deciding the surfaces' depth, flipping, cursor and window input).
+ *  view          0 as the ddInit flags ask; 1 desktop full screen; 2 a resizable window
+ *  integerScale  1: scale by whole multiples only (at least 1); 0: the largest scale that
+ *                fits. Either way nearest pixels, aspect kept, black borders.
+ *  windowX/Y/W/H the window's place and client size in the window view; W or H <= 0, or a
+ *                size larger than the display: the picture's size doubled when that fits
+ *                the display, else its own size;
+ *                X or Y out of the display's range: centred.
+ * ddSetPresentation applies at once when a display is up (the last frame is shown again in
+ * the new view), else from the next ddInit; the memory device ignores it. 1, or 0 for NULL.
+ * ddGetPresentation fills the choice in force: view 1 or 2 once a display is up (else what
+ * was set), the window's current place and size while it is shown as a window, else the
+ * last ones it had. 1, or 0 for NULL. */
+typedef struct LumablitPresentation {
+    int32_t view;
+    int32_t integerScale;
+    int32_t windowX, windowY, windowW, windowH;
+} LumablitPresentation;
+LUMABLIT_API int32_t ddSetPresentation(const LumablitPresentation* presentation);
+LUMABLIT_API int32_t ddGetPresentation(LumablitPresentation* presentation);
 /* 16, 24, 32 stored, anything else 8; used by the next full-screen ddInit. Always 1. */
 LUMABLIT_API int32_t ddSetBitDepth(int32_t bits);
 /* Low 16 bits of the last result code. */

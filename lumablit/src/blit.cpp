@@ -155,7 +155,7 @@ int32_t Present(int32_t src, bool wait) {
     DisplayState& st = State();
     Surface* primary = Get<Surface>(st.primary);
     if (!primary || !st.device) return 0;
-    Surface* s = DrawTarget(src);
+    Surface* s = Get<Surface>(src ? src : st.back);  // read only
     if (!s) return 0;
     st.repaint = st.back;
     if (wait) st.device->WaitRefresh(false);
@@ -169,7 +169,8 @@ int32_t Present(int32_t src, bool wait) {
     f.w = primary->w;
     f.h = primary->h;
     f.bits = primary->bits;
-    f.pixels = primary->pixels;
+    f.source = st.primary;  // copied out only if the primary is drawn on before the next frame
+    f.pixels.clear();
     std::memcpy(f.palette, palette, sizeof f.palette);
     if (!st.device->Show(*primary, palette)) return Fail(LUMABLIT_ERR_SURFACELOST);
     if (Host().presented) Host().presented();

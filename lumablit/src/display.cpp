@@ -54,7 +54,23 @@ Frame& LastFrame() {
     return frame;
 }
 
-Surface* DrawTarget(int32_t handle) { return Get<Surface>(handle ? handle : State().back); }
+const uint8_t* Frame::Pixels() const {
+    const Surface* s = source ? Get<Surface>(source) : nullptr;
+    return s ? s->pixels.data() : pixels.data();
+}
+
+void KeepFrameBefore(const Surface& s) {
+    Frame& f = LastFrame();
+    if (!f.source || Get<Surface>(f.source) != &s) return;
+    f.pixels = s.pixels;
+    f.source = 0;
+}
+
+Surface* DrawTarget(int32_t handle) {
+    Surface* s = Get<Surface>(handle ? handle : State().back);
+    if (s) KeepFrameBefore(*s);
+    return s;
+}
 Surface* ColorTarget(int32_t handle) { return Get<Surface>(handle ? handle : State().primary); }
 
 }  // namespace lb
@@ -201,7 +217,7 @@ LB_EXPORT int32_t ddGetFrame(uint8_t* rgb, int32_t capacity, int32_t* width, int
     std::vector<uint8_t> argb(size_t(f.w) * 4);
     const int32_t pitch = f.w * (f.bits / 8);
     for (int32_t y = 0; y < f.h; ++y) {
-        ConvertToArgb(f.pixels.data() + size_t(y) * pitch, pitch, f.bits, f.w, 1, lut, argb.data(),
+        ConvertToArgb(f.Pixels() + size_t(y) * pitch, pitch, f.bits, f.w, 1, lut, argb.data(),
                       f.w * 4);
         uint8_t* o = rgb + size_t(y) * f.w * 3;
         for (int32_t x = 0; x < f.w; ++x) {
@@ -211,6 +227,29 @@ LB_EXPORT int32_t ddGetFrame(uint8_t* rgb, int32_t capacity, int32_t* width, int
             o[3 * x + 1] = uint8_t(v >> 8);
             o[3 * x + 2] = uint8_t(v);
         }
+    }
+    return 1;
+}
+
+LB_EXPORT int32_t ddSetPresentation(const LumablitPresentation* presentation) {
+    if (!presentation) return 0;
+    DisplayState& st = State();
+    st.presentation = *presentation;
+    if (st.device) st.device->Present(st.presentation);
+    return 1;
+}
+
+LB_EXPORT int32_t ddGetPresentation(LumablitPresentation* presentation) {
+    if (!presentation) return 0;
+    DisplayState& st = State();
+    if (st.device && st.device->Presentation(*presentation)) return 1;
+    *presentation = st.presentation;
+    if (st.shown.view) {
+        presentation->view = st.shown.view;
+        presentation->windowX = st.shown.windowX;
+        presentation->windowY = st.shown.windowY;
+        presentation->windowW = st.shown.windowW;
+        presentation->windowH = st.shown.windowH;
     }
     return 1;
 }

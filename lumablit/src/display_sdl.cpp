@@ -1,9 +1,11 @@
-// The SDL display device: a renderer with a streaming texture on the game's window. Full
-// screen is the desktop full screen with the picture scaled to fit (nearest pixels, aspect
-// kept, black borders); windowed sets the window's client size.
+// The SDL display device: a renderer with a streaming texture on the game's window, shown
+// either in desktop full screen or in a resizable window, the picture scaled to fit (nearest
+// pixels, aspect kept, black borders, optionally whole multiples only).
 #include <SDL.h>
+#include <time.h>
 
 #include <algorithm>
+#include <climits>
 #include <set>
 #include <utility>
 
@@ -12,6 +14,22 @@
 
 namespace lb {
 namespace {
+
+// Sleeps until the performance counter reaches target: the kernel's timer for all but the
+// last fraction of a millisecond, which is too short to sleep through reliably.
+void SleepUntil(uint64_t target) {
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    constexpr uint64_t kSpinNs = 150000;
+    for (;;) {
+        const uint64_t now = SDL_GetPerformanceCounter();
+        if (now >= target) return;
+        const uint64_t leftNs = (target - now) * 1000000000ull / freq;
+        if (leftNs <= kSpinNs) continue;
+        const uint64_t ns = leftNs - kSpinNs;
+        timespec ts{static_cast<time_t>(ns / 1000000000ull), static_cast<long>(ns % 1000000000ull)};
+        nanosleep(&ts, nullptr);
+    }
+}
 
 class SdlDevice final : public Device {
 public:
@@ -23,31 +41,34 @@ public:
     }
 
     bool EnterMode(int32_t w, int32_t h, bool fullScreen) override {
-        fullScreen_ = fullScreen;
         SDL_GetWindowSize(window_, &oldW_, &oldH_);
         SDL_GetWindowPosition(window_, &oldX_, &oldY_);
+        oldResizable_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_RESIZABLE) != 0;
         entered_ = true;  // from here on LeaveMode puts the window back
-        if (fullScreen) {
-            // Cover the display first: without a window manager the full-screen request
-            // alone leaves the window at its old size while SDL draws for the whole screen.
-            SDL_Rect bounds{};
-            const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-            if (SDL_GetDisplayBounds(display, &bounds) == 0) {
-                SDL_SetWindowPosition(window_, bounds.x, bounds.y);
-                SDL_SetWindowSize(window_, bounds.w, bounds.h);
-            }
-            if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
-        } else {
-            SDL_SetWindowSize(window_, w, h);
+        const LumablitPresentation& want = State().presentation;
+        w_ = w;
+        h_ = h;
+        window_W_ = want.windowW;
+        window_H_ = want.windowH;
+        window_X_ = want.windowX;
+        window_Y_ = want.windowY;
+        if (window_W_ <= 0 || window_H_ <= 0 || !FitsDisplay(window_W_, window_H_)) {
+            // The game's full-screen picture gets a window twice its size when that fits;
+            // a window asked for by the flags is the picture's own size.
+            const bool doubled = fullScreen && FitsDisplay(2 * w, 2 * h);
+            window_W_ = doubled ? 2 * w : w;
+            window_H_ = doubled ? 2 * h : h;
+            window_X_ = window_Y_ = SDL_WINDOWPOS_CENTERED;
         }
+        const int view = want.view == 1 || want.view == 2 ? want.view : fullScreen ? 1 : 2;
+        if (!SetView(view)) return false;
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         if (SDL_RenderSetLogicalSize(renderer_, w, h) != 0) return false;
+        SDL_RenderSetIntegerScale(renderer_, want.integerScale ? SDL_TRUE : SDL_FALSE);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                      SDL_TEXTUREACCESS_STREAMING, w, h);
         if (!texture_) return false;
         SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-        w_ = w;
-        h_ = h;
         return true;
     }
 
@@ -55,10 +76,22 @@ public:
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = nullptr;
         if (!entered_) return;
+        // Whoever asks later, and the next display the program places, see the window as it
+        // was last.
+        LumablitPresentation& kept = State().presentation;
+        Presentation(State().shown);
         entered_ = false;
-        if (fullScreen_) SDL_SetWindowFullscreen(window_, 0);
+        if (kept.view != 0) {
+            kept.windowX = State().shown.windowX;
+            kept.windowY = State().shown.windowY;
+            kept.windowW = State().shown.windowW;
+            kept.windowH = State().shown.windowH;
+        }
+        if (view_ == 1) SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowResizable(window_, oldResizable_ ? SDL_TRUE : SDL_FALSE);
         SDL_SetWindowSize(window_, oldW_, oldH_);
         SDL_SetWindowPosition(window_, oldX_, oldY_);
+        view_ = 0;
     }
 
     bool Show(const Surface& primary, const LumablitPaletteEntry* palette) override {
@@ -71,10 +104,8 @@ public:
         ConvertToArgb(primary.pixels.data(), primary.pitch, primary.bits, std::min(primary.w, w_),
                       std::min(primary.h, h_), lut, static_cast<uint8_t*>(pixels), pitch);
         SDL_UnlockTexture(texture_);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
+        shown_ = true;
+        Repaint();
         return true;
     }
 
@@ -89,11 +120,30 @@ public:
         const uint64_t now = SDL_GetPerformanceCounter();
         uint64_t target = (now / period + 1) * period;
         if (end) target += period / 20;
-        const uint64_t wait = target - now;
-        const uint32_t ms = uint32_t(wait * 1000 / freq);
-        if (ms > 1) SDL_Delay(ms - 1);
-        while (SDL_GetPerformanceCounter() < target) {
+        SleepUntil(target);
+    }
+
+    void Present(const LumablitPresentation& want) override {
+        if (!entered_) return;
+        SDL_RenderSetIntegerScale(renderer_, want.integerScale ? SDL_TRUE : SDL_FALSE);
+        if ((want.view == 1 || want.view == 2) && want.view != view_) SetView(want.view);
+        Repaint();
+    }
+
+    bool Presentation(LumablitPresentation& out) override {
+        if (!entered_) return false;
+        out.view = view_;
+        out.integerScale = SDL_RenderGetIntegerScale(renderer_) ? 1 : 0;
+        if (view_ == 2) {
+            SDL_GetWindowSize(window_, &window_W_, &window_H_);
+            SDL_GetWindowPosition(window_, &window_X_, &window_Y_);
         }
+        const bool placed = window_X_ != SDL_WINDOWPOS_CENTERED;
+        out.windowX = placed ? window_X_ : INT32_MIN;
+        out.windowY = placed ? window_Y_ : INT32_MIN;
+        out.windowW = window_W_;
+        out.windowH = window_H_;
+        return true;
     }
 
     void ListModes(std::vector<std::array<int32_t, 3>>& modes) override {
@@ -122,11 +172,78 @@ public:
     }
 
 private:
+    // The window fits the display's usable area (taken as true when it cannot be asked).
+    bool FitsDisplay(int w, int h) const {
+        SDL_Rect usable{};
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+        if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return true;
+        return w <= usable.w && h <= usable.h;
+    }
+
+    // Position x, y lies on some display.
+    static bool OnADisplay(int x, int y) {
+        const int n = SDL_GetNumVideoDisplays();
+        for (int i = 0; i < n; ++i) {
+            SDL_Rect b{};
+            if (SDL_GetDisplayBounds(i, &b) == 0 && x >= b.x && y >= b.y && x < b.x + b.w &&
+                y < b.y + b.h)
+                return true;
+        }
+        return false;
+    }
+
+    // 1: desktop full screen; 2: a resizable window at its remembered place and size.
+    bool SetView(int view) {
+        if (view == 1) {
+            if (view_ == 2) {
+                SDL_GetWindowSize(window_, &window_W_, &window_H_);
+                SDL_GetWindowPosition(window_, &window_X_, &window_Y_);
+            }
+            // Cover the display first: without a window manager the full-screen request
+            // alone leaves the window at its old size while SDL draws for the whole screen.
+            SDL_Rect bounds{};
+            const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+            if (SDL_GetDisplayBounds(display, &bounds) == 0) {
+                SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+                SDL_SetWindowSize(window_, bounds.w, bounds.h);
+            }
+            if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+        } else {
+            if (view_ == 1) SDL_SetWindowFullscreen(window_, 0);
+            SDL_SetWindowResizable(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, std::max(window_W_, 1), std::max(window_H_, 1));
+            if (window_X_ != SDL_WINDOWPOS_CENTERED && OnADisplay(window_X_, window_Y_))
+                SDL_SetWindowPosition(window_, window_X_, window_Y_);
+            else SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+        view_ = view;
+        return true;
+    }
+
+    // Shows the last frame again (after a change of view or scaling it would wait for the next).
+    void Repaint() {
+        if (!texture_ || !shown_) return;
+        // Borders need clearing; a picture covering the whole window does not.
+        int left = 0, top = 0, right = 0, bottom = 0, ww = 0, wh = 0;
+        SDL_RenderLogicalToWindow(renderer_, 0, 0, &left, &top);
+        SDL_RenderLogicalToWindow(renderer_, float(w_), float(h_), &right, &bottom);
+        SDL_GetWindowSize(window_, &ww, &wh);
+        if (left > 0 || top > 0 || right < ww || bottom < wh) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
     SDL_Window* window_;      // the host's
     SDL_Renderer* renderer_;  // ours
     SDL_Texture* texture_ = nullptr;
-    bool fullScreen_ = false, entered_ = false;
+    bool entered_ = false, shown_ = false, oldResizable_ = false;
+    int view_ = 0;
     int oldW_ = 0, oldH_ = 0, oldX_ = 0, oldY_ = 0, w_ = 0, h_ = 0;
+    // The window view's place and size (SDL_WINDOWPOS_CENTERED: centred).
+    int window_X_ = 0, window_Y_ = 0, window_W_ = 0, window_H_ = 0;
 };
 
 }  // namespace

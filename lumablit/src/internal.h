@@ -123,6 +123,10 @@ public:
     // Window pixel <-> picture coordinates through the scaling and borders shown.
     virtual void WindowToPicture(int32_t wx, int32_t wy, float& px, float& py) = 0;
     virtual void PictureToWindow(float px, float py, int32_t& wx, int32_t& wy) = 0;
+    // The program's choice of view and scaling (the SDL device; others ignore it).
+    virtual void Present(const LumablitPresentation&) {}
+    // The view in force and the window's geometry; false when the device has none.
+    virtual bool Presentation(LumablitPresentation&) { return false; }
 };
 std::unique_ptr<Device> MakeMemoryDevice();
 // Creates (and owns) a renderer on the window; nullptr when the window cannot take one.
@@ -137,20 +141,30 @@ struct DisplayState {
     int32_t modeChanged = 0, fullScreen = 0, modeX = 0;
     int16_t bitDepth = 8;
     int32_t lastResult = 0;
+    // What ddSetPresentation asked for; the device applies it from its EnterMode on.
+    LumablitPresentation presentation{};
+    // The view and window of the last display, kept after ddQuit (view 0: none yet).
+    LumablitPresentation shown{};
 };
 DisplayState& State();
 const LumablitHost& Host();
 uint32_t Ticks();
 
-// Last presented frame (pixels in its own format, palette at presentation).
+// Last presented frame (pixels in its own format, palette at presentation). Its pixels stay
+// in the surface it was shown from (source) until that surface is drawn on or destroyed.
 struct Frame {
     int32_t w = 0, h = 0, bits = 0;
-    std::vector<uint8_t> pixels;
+    int32_t source = 0;
+    std::vector<uint8_t> pixels;  // only once source is 0
     LumablitPaletteEntry palette[256]{};
+    const uint8_t* Pixels() const;
 };
 Frame& LastFrame();
+// The surface is about to change: a frame still read from it is copied out first.
+void KeepFrameBefore(const Surface& s);
 
-// Surface argument of drawing calls (0 = back surface); nullptr if none.
+// Surface argument of drawing calls (0 = back surface); nullptr if none. The caller may draw
+// on it.
 Surface* DrawTarget(int32_t handle);
 // Surface argument of palette and colour calls (0 = primary surface).
 Surface* ColorTarget(int32_t handle);

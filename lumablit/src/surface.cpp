@@ -94,6 +94,7 @@ void ReleasePaletteRef(int32_t palette) {
 void DestroySurface(int32_t handle) {
     Surface* s = Get<Surface>(handle);
     if (!s) return;
+    KeepFrameBefore(*s);
     ReleasePaletteRef(s->palette);
     FreeHandle(s->dc);
     FreeHandle(handle);

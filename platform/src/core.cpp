@@ -40,6 +40,7 @@ struct Hooks {
     std::function<std::string()> state;
     std::function<void(int)> stop;
     PictureMapping mapping;
+    std::function<void(WindowCommand)> windowCommand;
 };
 
 std::unique_ptr<Core> g_core;
@@ -226,6 +227,10 @@ void Stop() {
 }
 
 bool CaptureFrame(CapturedFrame& frame) { return TheHooks().capture && TheHooks().capture(frame); }
+
+void RunWindowCommand(WindowCommand command) {
+    if (TheHooks().windowCommand) TheHooks().windowCommand(command);
+}
 
 bool WindowToPicture(int32_t wx, int32_t wy, float& px, float& py) {
     const auto& map = TheHooks().mapping.windowToPicture;
@@ -479,6 +484,10 @@ void PlatformSetStopHandler(std::function<void(int)> handler) {
 }
 
 void PlatformSetPictureMapping(PictureMapping mapping) { TheHooks().mapping = std::move(mapping); }
+
+void PlatformSetWindowCommandHandler(std::function<void(WindowCommand)> handler) {
+    TheHooks().windowCommand = std::move(handler);
+}
 
 void PlatformSetHandlers(const BattleFiledEvents& events) { Cur().events = events; }
 

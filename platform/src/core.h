@@ -70,6 +70,7 @@ void Stop();
 void FillJoystick(JOYINFOEX& info, uint32_t x, uint32_t y, uint32_t buttons);
 
 bool CaptureFrame(CapturedFrame& frame);
+void RunWindowCommand(WindowCommand command);
 // Through the executable's picture mapping; false when there is none or it cannot map.
 bool WindowToPicture(int32_t wx, int32_t wy, float& px, float& py);
 bool PictureToWindow(float px, float py, int32_t& wx, int32_t& wy);

@@ -15,7 +15,8 @@ namespace platform_detail {
 
 namespace {
 
-// Windows virtual-key code of a key position (0: the game has no use for it).
+// Windows virtual-key code of a key position (0: the game has no use for it). The Alt keys
+// belong to the window (Alt+Enter) and are never the game's.
 int VirtualKey(SDL_Scancode sc) {
     if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'A' + (sc - SDL_SCANCODE_A);
     if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return '1' + (sc - SDL_SCANCODE_1);
@@ -36,8 +37,6 @@ int VirtualKey(SDL_Scancode sc) {
         case SDL_SCANCODE_RSHIFT: return vk::Shift;
         case SDL_SCANCODE_LCTRL:
         case SDL_SCANCODE_RCTRL: return vk::Ctrl;
-        case SDL_SCANCODE_LALT:
-        case SDL_SCANCODE_RALT: return vk::Alt;
         case SDL_SCANCODE_PAUSE: return vk::Pause;
         case SDL_SCANCODE_BACKSPACE: return vk::Backspace;
         case SDL_SCANCODE_TAB: return vk::Tab;
@@ -78,7 +77,6 @@ bool OtherHalfDown(SDL_Scancode sc) {
     switch (VirtualKey(sc)) {
         case vk::Shift: return down(SDL_SCANCODE_LSHIFT) || down(SDL_SCANCODE_RSHIFT);
         case vk::Ctrl: return down(SDL_SCANCODE_LCTRL) || down(SDL_SCANCODE_RCTRL);
-        case vk::Alt: return down(SDL_SCANCODE_LALT) || down(SDL_SCANCODE_RALT);
         case vk::Enter: return down(SDL_SCANCODE_RETURN) || down(SDL_SCANCODE_KP_ENTER);
         case vk::Oem102:
             return down(SDL_SCANCODE_NONUSBACKSLASH) || down(SDL_SCANCODE_INTERNATIONAL1);
@@ -125,14 +123,24 @@ public:
                 joystick_->Event(events[i]);
                 Translate(events[i]);
             }
+        // A window being dragged or resized reports each step; tell once it has settled.
+        if (moved_ && now - movedAt_ >= 500) {
+            moved_ = false;
+            RunWindowCommand(WindowCommand::Moved);
+        }
     }
 
     uint32_t Ticks() override { return SteadyMs(); }
 
     void Wait(uint32_t ms) override {
+        // The tick count has reached start + ms at that steady-clock instant: sleep up to a
+        // fraction of a millisecond before it, then spin the rest.
+        using namespace std::chrono;
         const uint32_t start = SteadyMs();
-        if (ms > 2) std::this_thread::sleep_for(std::chrono::milliseconds(ms - 2));
-        while (SteadyMs() - start < ms) std::this_thread::yield();
+        const steady_clock::time_point deadline{milliseconds(int64_t(start) + ms)};
+        std::this_thread::sleep_until(deadline - microseconds(150));
+        while (SteadyMs() - start < ms) {
+        }
     }
 
     int TimeOfDaySeconds() override {
@@ -218,12 +226,37 @@ private:
                 h > 0 ? static_cast<float>(kGameH) / static_cast<float>(h) : 1.0f};
     }
 
+    // Keys the window keeps: Alt+Enter, F11, F12. True when the event was one of them.
+    bool WindowKey(const SDL_KeyboardEvent& key) {
+        const SDL_Scancode sc = key.keysym.scancode;
+        const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
+        if (key.type == SDL_KEYUP) {
+            if (!enter || !swallowedEnter_[sc == SDL_SCANCODE_KP_ENTER]) return false;
+            swallowedEnter_[sc == SDL_SCANCODE_KP_ENTER] = false;
+            return true;
+        }
+        if (enter && (key.keysym.mod & KMOD_ALT)) {
+            swallowedEnter_[sc == SDL_SCANCODE_KP_ENTER] = true;
+            if (!key.repeat) RunWindowCommand(WindowCommand::ToggleFullScreen);
+            return true;
+        }
+        if (sc == SDL_SCANCODE_F11 || sc == SDL_SCANCODE_F12) {
+            if (!key.repeat)
+                RunWindowCommand(sc == SDL_SCANCODE_F11 ? WindowCommand::ToggleIntegerScale
+                                                        : WindowCommand::Screenshot);
+            return true;
+        }
+        return false;
+    }
+
     void Translate(const SDL_Event& e) {
         switch (e.type) {
             case SDL_KEYDOWN:
+                if (WindowKey(e.key)) break;
                 if (int vk = VirtualKey(e.key.keysym.scancode)) KeyChange(vk, true);
                 break;
             case SDL_KEYUP:
+                if (WindowKey(e.key)) break;
                 if (int vk = VirtualKey(e.key.keysym.scancode))
                     if (!OtherHalfDown(e.key.keysym.scancode)) KeyChange(vk, false);
                 break;
@@ -240,6 +273,11 @@ private:
             case SDL_QUIT: QueueCloseOnce(); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) QueueCloseOnce();
+                if (e.window.event == SDL_WINDOWEVENT_MOVED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    moved_ = true;
+                    movedAt_ = SteadyMs();
+                }
                 break;
             default: break;
         }
@@ -260,6 +298,9 @@ private:
     int32_t warpX_ = 0, warpY_ = 0;
     int warpWx_ = 0, warpWy_ = 0;
     bool closeQueued_ = false;
+    bool swallowedEnter_[2] = {};  // Return, keypad Enter: went down as Alt+Enter
+    bool moved_ = false;
+    uint32_t movedAt_ = 0;
     std::unique_ptr<SdlJoystick> joystick_ = std::make_unique<SdlJoystick>();
 };
 

@@ -1,5 +1,6 @@
 // Display set-up and teardown, presenting, handles, surface data and timing.
 #include <cmath>
+#include <functional>
 
 #include "support.h"
 
@@ -176,6 +177,38 @@ TEST_F(Presenting, FrameIsConvertedThroughThePaletteAtPresentation) {
               (std::vector<uint8_t>{255, 0, 0}));
     EXPECT_EQ(gLog.presented, 2);
     EXPECT_EQ(ReadPixels(ddGetPrimarySurface())[1], 200) << "presenting copies into the primary";
+}
+
+// The frame is read from the primary until the primary changes; then it is the kept copy.
+TEST_F(Presenting, FrameStaysAsPresentedWhenThePrimaryChangesAfterwards) {
+    std::vector<LumablitPaletteEntry> p = RampPalette();
+    ASSERT_EQ(ddSetPalette(0, ddCreatePalette(p.data())), 1);
+    ASSERT_EQ(ddClear(0, 7), 1);
+    ASSERT_EQ(ddAsyncUpdateWindow(0), 1);
+    const std::vector<uint8_t> gray7 = {p[7].red, p[7].green, p[7].blue};
+    auto firstPixel = [] {
+        std::vector<uint8_t> rgb(640 * 480 * 3);
+        int32_t w = 0, h = 0;
+        EXPECT_EQ(ddGetFrame(rgb.data(), int32_t(rgb.size()), &w, &h), 1);
+        return std::vector<uint8_t>(rgb.begin(), rgb.begin() + 3);
+    };
+    const int32_t primary = ddGetPrimarySurface();
+    const std::vector<uint8_t> nine(640, 9);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"fill", [&] { ddFillRect(primary, 0, 0, 640, 480, 9); }},
+        {"blit", [&] { ddBltFast(primary, 0, 0, 640, 480, ddGetBackSurface(), 0, 0, 0); }},
+        {"data", [&] { ddSetSurfaceData(nine.data(), int32_t(nine.size()), primary); }},
+        {"quit", [&] { ddQuit(); }},
+    };
+    ASSERT_EQ(ddClear(0, 9), 1);
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(firstPixel(), gray7);
+    }
 }
 
 using Handles = Display;

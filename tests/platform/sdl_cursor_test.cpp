@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 
 #include "lumablit.h"
@@ -75,6 +76,20 @@ protected:
         ASSERT_EQ(cw, w);
         ASSERT_EQ(ch, h);
     }
+    // The graphics library's own mapping, as the executable wires it.
+    static void WireGraphicsLibrary() {
+        LumablitHost host{};
+        host.sdlWindow = [](int32_t hwnd) { return PlatformSdlWindow(hwnd); };
+        ddSetHost(&host);
+        PlatformSetPictureMapping({
+            [](int32_t wx, int32_t wy, float& px, float& py) {
+                return ddWindowToPicture(wx, wy, &px, &py) == 1;
+            },
+            [](float px, float py, int32_t& wx, int32_t& wy) {
+                return ddPictureToWindow(px, py, &wx, &wy) == 1;
+            },
+        });
+    }
     SDL_Window* window_ = nullptr;
 };
 
@@ -120,17 +135,7 @@ TEST_F(SdlCursor, TheMappingDecidesAndBordersCountAsTheEdge) {
 
 // Wired as the executable wires it.
 TEST_F(SdlCursor, TheGraphicsLibraryMapsWhileItsDisplayIsUp) {
-    LumablitHost host{};
-    host.sdlWindow = [](int32_t hwnd) { return PlatformSdlWindow(hwnd); };
-    ddSetHost(&host);
-    PlatformSetPictureMapping({
-        [](int32_t wx, int32_t wy, float& px, float& py) {
-            return ddWindowToPicture(wx, wy, &px, &py) == 1;
-        },
-        [](float px, float py, int32_t& wx, int32_t& wy) {
-            return ddPictureToWindow(px, py, &wx, &wy) == 1;
-        },
-    });
+    WireGraphicsLibrary();
 
     const Case before[] = {{{5, 6}, {5, 6}}, {{639, 479}, {639, 479}}};
     ExpectPointerMaps(before, std::size(before));
@@ -171,6 +176,72 @@ TEST_F(SdlCursor, TheGraphicsLibraryMapsWhileItsDisplayIsUp) {
 
     // The window is given back at 640x480; no display maps it one to one again.
     ExpectPointerMaps(before, std::size(before));
+}
+
+// The game's full-screen display shown in a window chosen by the program, then resized,
+// scaled by whole multiples, switched to full screen and back.
+TEST_F(SdlCursor, TheMappingFollowsResizeViewAndIntegerScale) {
+    WireGraphicsLibrary();
+    LumablitPresentation p{};
+    p.view = 2;
+    p.windowW = 800;
+    p.windowH = 600;
+    p.windowX = p.windowY = INT32_MIN;  // centred
+    ASSERT_EQ(ddSetPresentation(&p), 1);
+    ddSetBitDepth(8);
+    ASSERT_EQ(ddInit(BattleFiledHwnd(), 640, 480, 5), 1);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    const Case at800[] = {{{0, 0}, {0, 0}}, {{400, 300}, {320, 240}}, {{799, 599}, {639, 479}}};
+    ExpectPointerMaps(at800, std::size(at800));
+
+    // Wider: scaled 1.25 between borders 100 pixels wide.
+    Resize(1000, 600);
+    const Case wide[] = {{{100, 0}, {0, 0}}, {{500, 300}, {320, 240}}, {{50, 300}, {0, 240}}};
+    ExpectPointerMaps(wide, std::size(wide));
+    ExpectSetCursorPutsPointer({320, 240}, {500, 300});
+
+    // Whole multiples only: 1x, centred.
+    ASSERT_EQ(ddGetPresentation(&p), 1);
+    p.integerScale = 1;
+    ASSERT_EQ(ddSetPresentation(&p), 1);
+    const Case whole[] = {{{180, 60}, {0, 0}}, {{500, 300}, {320, 240}}, {{819, 539}, {639, 479}}};
+    ExpectPointerMaps(whole, std::size(whole));
+    ExpectSetCursorPutsPointer({0, 0}, {180, 60});
+
+    // Full screen, still whole multiples, then the window again at its size.
+    SDL_Rect bounds{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+    p.view = 1;
+    ASSERT_EQ(ddSetPresentation(&p), 1);
+    const int scale = std::max(1, std::min(bounds.w / 640, bounds.h / 480));
+    const Point corner{(bounds.w - 640 * scale) / 2, (bounds.h - 480 * scale) / 2};
+    const Case full[] = {{corner, {0, 0}}, {{bounds.w - 1, bounds.h - 1}, {639, 479}}};
+    ExpectPointerMaps(full, std::size(full));
+    ExpectSetCursorPutsPointer({0, 0}, {corner.x, corner.y});
+    ASSERT_EQ(ddGetPresentation(&p), 1);
+    EXPECT_EQ(p.view, 1);
+    EXPECT_EQ(p.windowW, 1000) << "the window's size is kept while full screen";
+
+    p.view = 2;
+    ASSERT_EQ(ddSetPresentation(&p), 1);
+    SDL_GetWindowSize(window_, &w, &h);
+    EXPECT_EQ(w, 1000);
+    EXPECT_EQ(h, 600);
+    ExpectPointerMaps(whole, std::size(whole));
+    p.integerScale = 0;
+    ASSERT_EQ(ddSetPresentation(&p), 1);
+    ExpectPointerMaps(wide, std::size(wide));
+
+    // After the display: the last view and window are what the program saves.
+    ddQuit();
+    ASSERT_EQ(ddGetPresentation(&p), 1);
+    EXPECT_EQ(p.view, 2);
+    EXPECT_EQ(p.windowW, 1000);
+    EXPECT_EQ(p.windowH, 600);
+    ddSetPresentation(&(p = LumablitPresentation{}));
 }
 
 }  // namespace

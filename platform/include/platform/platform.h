@@ -163,6 +163,21 @@ void PlatformSetPictureMapping(PictureMapping mapping);
 
 // Writes an RGB frame as an 8-bit RGB PNG. False (with the reason in *error) on failure.
 bool PlatformWritePng(const std::string& path, const CapturedFrame& frame, std::string* error);
+// Writes the capture source's frame to platform_paths::PicturesDir()/Aerotussle/ (made if
+// missing) as aerotussle-YYYY-MM-DD_HH-MM-SS.png by local time, with -2, -3, ... when taken
+// within the same second. The file's path in *path, or false with the reason in *error.
+bool PlatformSaveScreenshot(std::string* path, std::string* error);
+
+// Keys and window changes that belong to the window rather than the game (SDL backend only;
+// none of these keys reaches the game, and the Alt keys never do).
+enum class WindowCommand {
+    ToggleFullScreen,    // Alt+Enter
+    ToggleIntegerScale,  // F11
+    Screenshot,          // F12
+    Moved,               // the window was moved or resized (once it has been still a moment)
+};
+// Runs inside the platform call that reads events (DoEvents, key reads, ...).
+void PlatformSetWindowCommandHandler(std::function<void(WindowCommand)> handler);
 
 // ---- For tests in the same process ---------------------------------------------------------
 // A headless run in a test: PlatformOpen({.headless = true, .scriptText = "..."}), then drive

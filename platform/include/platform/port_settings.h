@@ -1,0 +1,34 @@
+// The port's own settings file: how the window is shown, kept apart from the game's settings.
+// Text, one `key=value` a line: mode=window|fullscreen, window=WxH+X+Y (X and Y may be
+// negative: 960x720-20+40; WxH alone is centred), integer_scale=0|1. Anything else, and any
+// line that does not read as one of these, is skipped.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace port_settings {
+
+struct PortSettings {
+    enum class Mode { Unset, FullScreen, Window };
+    Mode mode = Mode::Unset;
+    bool hasWindow = false;  // windowW x windowH are set
+    bool hasPlace = false;   // windowX, windowY are set too
+    int windowW = 0, windowH = 0, windowX = 0, windowY = 0;
+    int integerScale = -1;  // -1 unset, 0 or 1
+    bool operator==(const PortSettings&) const = default;
+};
+
+// Reads what it can; bad lines leave their setting unset.
+PortSettings Parse(std::string_view text);
+// Only the settings that are set.
+std::string Format(const PortSettings& settings);
+// A missing, unreadable or bad file gives unset settings (at most the first 64 KiB is read).
+PortSettings Load(const std::string& path);
+// Written to a temporary file beside path, synced, then renamed over it; the folder is made
+// if missing. False with the reason in *error.
+bool Save(const std::string& path, const PortSettings& settings, std::string* error);
+// platform_paths::GameConfigDir() + "/port.cfg", "" when there is no config folder.
+std::string DefaultPath();
+
+}  // namespace port_settings

@@ -1,0 +1,178 @@
+#include "platform/port_settings.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/paths.h"
+
+namespace port_settings {
+
+namespace {
+
+constexpr size_t kMaxFileBytes = 64 * 1024;
+constexpr size_t kMaxLine = 256;
+constexpr long kMaxSide = 16384, kMaxPlace = 65536;
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Decimal digits at the front of s, at most `max`; false when none or too large.
+bool TakeNumber(std::string_view& s, long max, long& out) {
+    size_t n = 0;
+    long v = 0;
+    while (n < s.size() && s[n] >= '0' && s[n] <= '9') {
+        v = v * 10 + (s[n] - '0');
+        if (v > max) return false;
+        ++n;
+    }
+    if (n == 0) return false;
+    s.remove_prefix(n);
+    out = v;
+    return true;
+}
+
+bool TakeSigned(std::string_view& s, long max, long& out) {
+    if (s.empty() || (s[0] != '+' && s[0] != '-')) return false;
+    const bool negative = s[0] == '-';
+    s.remove_prefix(1);
+    if (!TakeNumber(s, max, out)) return false;
+    if (negative) out = -out;
+    return true;
+}
+
+bool ParseWindow(std::string_view v, PortSettings& out) {
+    long w = 0, h = 0, x = 0, y = 0;
+    if (!TakeNumber(v, kMaxSide, w) || v.empty() || v[0] != 'x') return false;
+    v.remove_prefix(1);
+    if (!TakeNumber(v, kMaxSide, h) || w == 0 || h == 0) return false;
+    const bool placed = !v.empty();
+    if (placed && (!TakeSigned(v, kMaxPlace, x) || !TakeSigned(v, kMaxPlace, y) || !v.empty()))
+        return false;
+    out.hasWindow = true;
+    out.hasPlace = placed;
+    out.windowW = static_cast<int>(w);
+    out.windowH = static_cast<int>(h);
+    out.windowX = placed ? static_cast<int>(x) : 0;
+    out.windowY = placed ? static_cast<int>(y) : 0;
+    return true;
+}
+
+void ParseLine(std::string_view line, PortSettings& out) {
+    line = Trim(line);
+    if (line.empty() || line.size() > kMaxLine || line[0] == '#') return;
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return;
+    const std::string_view key = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
+    if (key == "mode") {
+        if (value == "window") out.mode = PortSettings::Mode::Window;
+        else if (value == "fullscreen") out.mode = PortSettings::Mode::FullScreen;
+    } else if (key == "window") {
+        PortSettings parsed;
+        if (ParseWindow(value, parsed)) {
+            out.hasWindow = parsed.hasWindow;
+            out.hasPlace = parsed.hasPlace;
+            out.windowW = parsed.windowW;
+            out.windowH = parsed.windowH;
+            out.windowX = parsed.windowX;
+            out.windowY = parsed.windowY;
+        }
+    } else if (key == "integer_scale") {
+        if (value == "0" || value == "1") out.integerScale = value == "1" ? 1 : 0;
+    }
+}
+
+}  // namespace
+
+PortSettings Parse(std::string_view text) {
+    PortSettings out;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        ParseLine(text.substr(0, end), out);
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return out;
+}
+
+std::string Format(const PortSettings& s) {
+    std::string text;
+    if (s.mode != PortSettings::Mode::Unset)
+        text += s.mode == PortSettings::Mode::Window ? "mode=window\n" : "mode=fullscreen\n";
+    if (s.hasWindow) {
+        char line[96];
+        if (s.hasPlace)
+            std::snprintf(line, sizeof line, "window=%dx%d%+d%+d\n", s.windowW, s.windowH,
+                          s.windowX, s.windowY);
+        else std::snprintf(line, sizeof line, "window=%dx%d\n", s.windowW, s.windowH);
+        text += line;
+    }
+    if (s.integerScale >= 0) text += s.integerScale ? "integer_scale=1\n" : "integer_scale=0\n";
+    return text;
+}
+
+PortSettings Load(const std::string& path) {
+    FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    if (!f) return {};
+    std::string text(kMaxFileBytes, '\0');
+    const size_t n = std::fread(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    text.resize(n);
+    // A file cut at the limit loses its last, partial line.
+    if (n == kMaxFileBytes)
+        text.resize(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n'));
+    return Parse(text);
+}
+
+bool Save(const std::string& path, const PortSettings& settings, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why + ": " + std::strerror(errno);
+        return false;
+    };
+    if (path.empty()) {
+        errno = ENOENT;
+        return fail("no config folder");
+    }
+    const size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 &&
+        !platform_paths::MakeDirectories(path.substr(0, slash)))
+        return fail("cannot make the folder of " + path);
+    const std::string temp = path + ".tmp" + std::to_string(getpid());
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("cannot write " + temp);
+    const std::string text = Format(settings);
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t w = write(fd, text.data() + done, text.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) break;
+        done += static_cast<size_t>(w);
+    }
+    const bool written = done == text.size() && fsync(fd) == 0;
+    const int savedErrno = errno;
+    if (close(fd) != 0 || !written) {
+        errno = written ? errno : savedErrno;
+        unlink(temp.c_str());
+        return fail("cannot write " + temp);
+    }
+    if (rename(temp.c_str(), path.c_str()) != 0) {
+        const std::string why = "cannot replace " + path;
+        unlink(temp.c_str());
+        return fail(why);
+    }
+    return true;
+}
+
+std::string DefaultPath() {
+    const std::string dir = platform_paths::GameConfigDir();
+    return dir.empty() ? std::string() : dir + "/port.cfg";
+}
+
+}  // namespace port_settings

@@ -1,0 +1,114 @@
+#include "platform/port_settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using port_settings::PortSettings;
+
+PortSettings Full() {
+    PortSettings s;
+    s.mode = PortSettings::Mode::Window;
+    s.hasWindow = s.hasPlace = true;
+    s.windowW = 960;
+    s.windowH = 720;
+    s.windowX = -20;
+    s.windowY = 80;
+    s.integerScale = 1;
+    return s;
+}
+
+TEST(PortSettings, RoundTripsThroughTextAndFile) {
+    const PortSettings s = Full();
+    EXPECT_EQ(port_settings::Format(s), "mode=window\nwindow=960x720-20+80\ninteger_scale=1\n");
+    EXPECT_EQ(port_settings::Parse(port_settings::Format(s)), s);
+
+    PortSettings centred;
+    centred.mode = PortSettings::Mode::FullScreen;
+    centred.hasWindow = true;
+    centred.windowW = 640;
+    centred.windowH = 480;
+    centred.integerScale = 0;
+    EXPECT_EQ(port_settings::Parse(port_settings::Format(centred)), centred);
+    EXPECT_EQ(port_settings::Parse(port_settings::Format(PortSettings{})), PortSettings{});
+
+    char tmpl[] = "/tmp/aerotussle-port-XXXXXX";
+    const std::string root = mkdtemp(tmpl);
+    const std::string path = root + "/made/here/port.cfg";
+    std::string error;
+    ASSERT_TRUE(port_settings::Save(path, s, &error)) << error;
+    EXPECT_EQ(port_settings::Load(path), s);
+    ASSERT_TRUE(port_settings::Save(path, centred, &error)) << error;
+    EXPECT_EQ(port_settings::Load(path), centred) << "replaced whole";
+    std::system(("rm -rf " + root).c_str());
+}
+
+// Each bad line is skipped on its own; the good lines around it still count.
+TEST(PortSettings, BadLinesLeaveTheirSettingUnset) {
+    const PortSettings good = Full();
+    const std::string goodText = port_settings::Format(good);
+    const struct {
+        const char* what;
+        std::string text;
+        PortSettings expected;
+    } cases[] = {
+        {"empty", "", PortSettings{}},
+        {"comments, blanks, spaces, CRLF",
+         "# mine\n\n  mode = window \r\nwindow=960x720-20+80\r\ninteger_scale=1", good},
+        {"unknown keys and values",
+         "colour=blue\nmode=maximised\ninteger_scale=2\nwindow=big\n" + goodText, good},
+        {"later line wins", "mode=fullscreen\n" + goodText, good},
+        {"zero size", goodText + "window=0x720\n", good},
+        {"huge size", goodText + "window=99999999999999999999x720\n", good},
+        {"negative size", goodText + "window=-960x720\n", good},
+        {"half a place", goodText + "window=960x720+5\n", good},
+        {"trailing junk", goodText + "window=960x720+5+5px\n", good},
+        {"no equals sign", goodText + "mode window\n", good},
+        {"truncated", goodText.substr(0, goodText.size() - 3),
+         [&] {
+             PortSettings p = good;
+             p.integerScale = -1;  // "integer_scale" without its value
+             return p;
+         }()},
+        {"binary", std::string("\0\xff\x01mode=\xfe\n", 10) + goodText + std::string("\0\0", 2),
+         good},
+        {"overlong line", "mode=" + std::string(5000, 'w') + "\n" + goodText, good},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(port_settings::Parse(c.text), c.expected);
+    }
+}
+
+TEST(PortSettings, MissingHugeAndUnwritableFiles) {
+    EXPECT_EQ(port_settings::Load("/nonexistent/port.cfg"), PortSettings{});
+    EXPECT_EQ(port_settings::Load(""), PortSettings{});
+
+    char tmpl[] = "/tmp/aerotussle-port-XXXXXX";
+    const std::string root = mkdtemp(tmpl);
+    // Settings first, then megabytes of junk: read up to the limit, never past it.
+    {
+        std::ofstream f(root + "/huge.cfg", std::ios::binary);
+        f << port_settings::Format(Full());
+        const std::string junk(1 << 20, 'x');
+        for (int i = 0; i < 8; ++i) f << junk;
+    }
+    EXPECT_EQ(port_settings::Load(root + "/huge.cfg"), Full());
+    // A folder where the file should be.
+    ASSERT_EQ(mkdir((root + "/dir.cfg").c_str(), 0755), 0);
+    EXPECT_EQ(port_settings::Load(root + "/dir.cfg"), PortSettings{});
+    std::string error;
+    EXPECT_FALSE(port_settings::Save(root + "/dir.cfg", Full(), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(port_settings::Save("", Full(), &error));
+    std::system(("rm -rf " + root).c_str());
+}
+
+}  // namespace
