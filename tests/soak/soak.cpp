@@ -572,7 +572,7 @@ void Driver::Play() {
             ++report_.laterStageStarts;
         }
     }
-    if (IsTrue(IntroActive)) return;
+    // A pause ends in time, also when the round it began in has given way to another's intro.
     if (pauseUntil_ >= 0) {
         if (frame_ >= pauseUntil_) {
             Tap(Chance(2) ? vk::Pause : vk::Enter);
@@ -580,6 +580,7 @@ void Driver::Play() {
         }
         return;
     }
+    if (IsTrue(IntroActive)) return;
     if (Chance(5000) && !IsTrue(Paused)) {
         Tap(vk::Pause);
         pauseUntil_ = frame_ + 5 + R(60);
