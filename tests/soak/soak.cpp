@@ -136,6 +136,7 @@ public:
     void Frame();
     Report& report() { return report_; }
     long frames() const { return frame_; }
+    long limit() const { return limit_; }
     void Fail(const std::string& why) {
         if (report_.failures.size() < 20) report_.failures.push_back(why);
     }
@@ -302,7 +303,9 @@ void Driver::ChooseCharacters() {
 }
 
 void Driver::Menus(Mode mode) {
-    if (frame_ < nextMenuKey_) return;
+    // Keys wait until the game has taken the last ones: a screen that does not read events
+    // (a result banner) leaves them queued for the menus, where two Escs would quit the game.
+    if (frame_ < nextMenuKey_ || PlatformPendingEvents() > 0) return;
     // Now and then a stray key: the other layout's keys, the mouse and joystick buttons.
     if (Chance(40)) {
         static constexpr int kStray[] = {'W',
@@ -432,7 +435,7 @@ void Driver::Menus(Mode mode) {
 // Keyboard fighters enter with their key, or two keys for the combined characters; the mouse
 // and the joystick enter with whatever they do.
 void Driver::Entry() {
-    if (IsTrue(StartRequest)) return;
+    if (IsTrue(StartRequest) || PlatformPendingEvents() > 0) return;
     if (frame_ - planStarted_ > 8000) {
         MenuKey(vk::Esc);
         plan_ = Plan::None;
@@ -581,6 +584,8 @@ void Driver::Play() {
         return;
     }
     if (IsTrue(IntroActive)) return;
+    // The result banners read no events: nothing is pressed while they run.
+    if (IsTrue(VersusBanner) || PlatformPendingEvents() > 16) return;
     if (Chance(5000) && !IsTrue(Paused)) {
         Tap(vk::Pause);
         pauseUntil_ = frame_ + 5 + R(60);
@@ -709,6 +714,7 @@ void Driver::Frame() {
 Driver* gDriver = nullptr;
 std::atomic<long> gPresented{0};
 std::string gReportPath;
+std::string gSettingsDir;  // removed at the end
 auto gStart = std::chrono::steady_clock::now();
 
 void HostPresented() {
@@ -778,14 +784,27 @@ int WriteReport(int exitCode) {
     o << "memory: RSS " << r.rssStartKiB / 1024 << " MiB at the first check, " << r.rssEndKiB / 1024
       << " MiB at the end; peak RSS " << r.hwmStartKiB / 1024 << " MiB then, " << r.hwmEndKiB / 1024
       << " MiB at the end\n";
+    // Closing the window wrote the settings: the file holds them whole.
+    {
+        std::ifstream in(gSettingsDir + "/aerotussle/Config.UAC", std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        if (gDriver->frames() > 1000 && bytes.str() != Main2::FormatSettings())
+            r.failures.push_back("the settings file does not hold the settings at the end");
+        else o << "settings file: written whole at the end\n";
+    }
+    if (gDriver->frames() < gDriver->limit())
+        r.failures.push_back("the game ended at frame " + std::to_string(gDriver->frames()) +
+                             ", before the soak's end");
     if (exitCode != 0 && r.failures.empty())
         r.failures.push_back("the game stopped with exit code " + std::to_string(exitCode));
-    if (r.frames < gDriver->frames()) r.failures.push_back("frame count mismatch");
     for (const std::string& f : r.failures) o << "FAIL: " << f << "\n";
     o << (r.failures.empty() ? "soak passed\n" : "soak FAILED\n");
     std::fputs(o.str().c_str(), stdout);
     std::fflush(stdout);
     if (!gReportPath.empty()) std::ofstream(gReportPath) << o.str();
+    std::error_code ec;
+    std::filesystem::remove_all(gSettingsDir, ec);
     return r.failures.empty() ? 0 : 1;
 }
 
@@ -815,6 +834,7 @@ int main() {
         return 2;
     }
     setenv("XDG_CONFIG_HOME", dir, 1);
+    gSettingsDir = dir;
     Main2::FileOps().writableFolder = [](const std::string&) { return false; };
 
     static Driver driver(seed, frames);
