@@ -34,7 +34,7 @@ CONFIG = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DAEROTUSSLE_TESTS=$(TESTS) \
 # The arguments of the last successful configure step.
 STAMP = $(BUILD)/.configured-with
 
-.PHONY: all deps configure build play install test bench clean
+.PHONY: all deps configure build play install test bench soak soak-run longplay clean
 all: build
 
 deps:
@@ -68,6 +68,24 @@ install: configure
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+
+# The soak: the whole game headless under seeded random input through every mode, with the
+# sanitizers (build-asan/). SOAK_FRAMES frames (default 1,000,000), seed SOAK_SEED; the report
+# is printed and kept in $(BUILD)/soak-report.txt.
+SOAK_FRAMES ?= 1000000
+SOAK_SEED ?= 1
+soak:
+	@$(MAKE) --no-print-directory SANITIZE=1 soak-run
+
+# Long play: a day of frames at the default speed in one process, in the ordinary build, for the
+# memory and handle counts.
+longplay:
+	@$(MAKE) --no-print-directory SANITIZE=0 SOAK_FRAMES=1700000 soak-run
+
+soak-run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target aerotussle_soak
+	SOAK_FRAMES=$(SOAK_FRAMES) SOAK_SEED=$(SOAK_SEED) SOAK_REPORT=$(BUILD)/soak-report.txt \
+	  ./$(BUILD)/bin/aerotussle_soak
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done

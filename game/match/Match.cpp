@@ -144,6 +144,10 @@ void WayOut() {
     MenuCursorY = kMenuRow1;
     InMatch = False;
     QuitRequested = False;
+    // A confirm key that came with the Esc ending the course opened the course's entry on the
+    // main menu; left on, it would start a match with no mode that nothing can end.
+    EntryOn = False;
+    StartRequest = False;
 }
 
 }  // namespace

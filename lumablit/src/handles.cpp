@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "internal.h"
+#include "lumablit_diag.h"
 
 namespace lb {
 namespace {
@@ -74,3 +75,10 @@ void FreeHandle(int32_t handle) {
 }
 
 }  // namespace lb
+
+int32_t lumablitLiveObjects(void) {
+    const auto& slots = lb::TheTable().slots;
+    int32_t n = 0;
+    for (const auto& s : slots) n += s.kind != lb::Kind::Free;
+    return n;
+}

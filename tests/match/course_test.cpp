@@ -27,7 +27,7 @@ using game_test::SoundCount;
 namespace {
 
 // What the player does on the screen between two stages.
-enum class Between { TakeTheNextStage, Quit };
+enum class Between { TakeTheNextStage, Quit, QuitAndConfirm };
 
 struct Pilot {
     Between between = Between::TakeTheNextStage;
@@ -68,8 +68,11 @@ void Fly() {
     }
     if (!p.chose && IsTrue(EntryOn) && !IsTrue(InMatch)) {
         p.chose = true;
-        game_test::Command(
-            game_test::KeyCommand("keydown", p.between == Between::Quit ? vk::Esc : vk::Slash));
+        game_test::Command(game_test::KeyCommand(
+            "keydown", p.between == Between::TakeTheNextStage ? vk::Slash : vk::Esc));
+        // Enter in the same frame reaches the main menu the Esc went back to.
+        if (p.between == Between::QuitAndConfirm)
+            game_test::Command(game_test::KeyCommand("keydown", vk::Enter));
     } else if (p.chose && !p.released && IsTrue(InMatch)) {
         p.released = true;
         game_test::Command(game_test::KeyCommand("keyup", vk::Slash));
@@ -217,6 +220,19 @@ TEST_F(Course, StaffRollRunsOnceTheEighthStageIsCleared) {
             << "no second stage";
         ExpectCourseOver();
     }
+}
+
+// Esc and Enter in one frame between the stages: the Esc goes back to the main menu and the
+// Enter there opens the course's entry before the course has ended. The way out must close it,
+// or the next entry would start a match of no mode that no key can end.
+TEST_F(Course, EscWithAConfirmKeyBetweenStagesLeavesNoEntryOpen) {
+    Start();
+    ComputersGoOut();
+    g_pilot.between = Between::QuitAndConfirm;
+    RunMatch();
+    ExpectCourseOver();
+    EXPECT_EQ(EntryOn, False);
+    EXPECT_EQ(StartRequest, False);
 }
 
 TEST_F(Course, LostCourseResetsTheStockAndWipesToTheMainMenu) {

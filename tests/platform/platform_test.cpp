@@ -308,7 +308,8 @@ bool ReadPng(const std::string& path, CapturedFrame& out) {
 }
 
 TEST_F(Headless, CaptureAndStateWriteFilesAtTheirFrame) {
-    const std::string png = "capture_test.png", json = "state_test.json";
+    const std::string png = ::testing::TempDir() + "capture_test.png",
+                      json = ::testing::TempDir() + "state_test.json";
     std::remove(png.c_str());
     std::remove(json.c_str());
     int presented = 0;
