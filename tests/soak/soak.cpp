@@ -781,9 +781,9 @@ int WriteReport(int exitCode) {
     o << "at the main menu: graphics objects " << r.objectsStart << " first, " << r.objectsEnd
       << " last, " << r.objectsMax << " most; open files " << r.filesStart << " first, "
       << r.filesEnd << " last\n";
-    o << "memory: RSS " << r.rssStartKiB / 1024 << " MiB at the first check, " << r.rssEndKiB / 1024
-      << " MiB at the end; peak RSS " << r.hwmStartKiB / 1024 << " MiB then, " << r.hwmEndKiB / 1024
-      << " MiB at the end\n";
+    o << "memory: RSS " << r.rssStartKiB << " KiB at the first check, " << r.rssEndKiB
+      << " KiB at the end; peak RSS " << r.hwmStartKiB << " KiB then, " << r.hwmEndKiB
+      << " KiB at the end\n";
     // Closing the window wrote the settings: the file holds them whole.
     {
         std::ifstream in(gSettingsDir + "/aerotussle/Config.UAC", std::ios::binary);
