@@ -7,17 +7,15 @@
 # Nothing of the tests, benchmarks or generators is installed.
 
 # The program finds its libraries relative to itself, wherever the tree is placed.
-file(RELATIVE_PATH aerotussle_bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR}
-     ${CMAKE_INSTALL_PREFIX}/${AEROTUSSLE_INSTALL_LIBDIR})
-if(IS_ABSOLUTE ${AEROTUSSLE_INSTALL_LIBDIR})
-  set(aerotussle_runpath ${AEROTUSSLE_INSTALL_LIBDIR})
+if(IS_ABSOLUTE ${AEROTUSSLE_LIB_FROM_BIN})
+  set(aerotussle_runpath ${AEROTUSSLE_LIB_FROM_BIN})
 else()
-  set(aerotussle_runpath "$ORIGIN/${aerotussle_bin_to_lib}")
+  set(aerotussle_runpath "$ORIGIN/${AEROTUSSLE_LIB_FROM_BIN}")
 endif()
 set_target_properties(aerotussle PROPERTIES INSTALL_RPATH "${aerotussle_runpath}")
 
 install(TARGETS aerotussle RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# libechowell.so is loaded by name at run time: the program's RUNPATH leads dlopen to it.
+# libechowell.so is loaded at run time from the libraries' folder (game/common/Echowave.cpp).
 install(TARGETS lumablit echowell LIBRARY DESTINATION ${AEROTUSSLE_INSTALL_LIBDIR})
 install(FILES ${AEROTUSSLE_BIN_DIR}/pal.bmp ${AEROTUSSLE_SOUND_FILES}
         DESTINATION ${AEROTUSSLE_INSTALL_DATADIR})

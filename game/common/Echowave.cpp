@@ -61,9 +61,18 @@ bool LoadFrom(const std::string& file) {
 
 }  // namespace
 
+// Beside the program (a build), in the installed libraries' folder, then wherever dlopen finds
+// it. The installed folder is named, not left to the program's RUNPATH: a dlopen made through
+// a sanitizer's interceptor does not search the program's RUNPATH.
 bool BindLibrary() {
     if (Bound) return true;
-    return LoadFrom(Main2::ExecutableDirectory() + "/libechowell.so") || LoadFrom("libechowell.so");
+    const std::string dir = Main2::ExecutableDirectory();
+    if (LoadFrom(dir + "/libechowell.so")) return true;
+#ifdef AEROTUSSLE_LIB_FROM_BIN
+    const std::string lib = AEROTUSSLE_LIB_FROM_BIN;
+    if (LoadFrom((lib[0] == '/' ? lib : dir + "/" + lib) + "/libechowell.so")) return true;
+#endif
+    return LoadFrom("libechowell.so");
 }
 
 void BindLibrary(const Library* table) { Bound = table; }
