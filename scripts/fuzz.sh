@@ -110,7 +110,11 @@ run_one() {
   [ -f "$src/dict/$t.dict" ] && dict=(-dict="$src/dict/$t.dict")
   "$out/bin/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -max_len="${max_len[$t]}" -print_final_stats=1 -artifact_prefix="$artifacts/" \
-    "${dict[@]}" "$work" "${inputs[@]}" >"$out/logs/$t.log" 2>&1
+    "${dict[@]}" "$work" "${inputs[@]}" >"$out/logs/$t.log" 2>&1 &
+  local pid=$!
+  # Stopping the campaign stops the fuzzer too.
+  trap 'kill "$pid" 2>/dev/null' TERM
+  wait "$pid"
   echo $? >"$out/logs/$t.rc"
 }
 
