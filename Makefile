@@ -34,7 +34,7 @@ CONFIG = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DAEROTUSSLE_TESTS=$(TESTS) \
 # The arguments of the last successful configure step.
 STAMP = $(BUILD)/.configured-with
 
-.PHONY: all deps configure build play install test bench soak soak-run longplay clean
+.PHONY: all deps configure build play install test bench soak soak-run longplay fuzz fuzz-merge clean
 all: build
 
 deps:
@@ -89,6 +89,19 @@ soak-run: configure
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
+
+# The fuzzing campaign (scripts/fuzz.sh): clang builds of the input readers' fuzz targets in
+# build-fuzz/, FUZZ_SECONDS each, FUZZ_JOBS at a time. It needs no CMake build.
+FUZZ_SECONDS ?= 600
+FUZZ_JOBS ?= 2
+fuzz:
+	@bash scripts/ensure-deps.sh test
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) bash scripts/fuzz.sh $(FUZZ_TARGETS)
+
+# Folds the campaign's new coverage into the repository's corpora (tests/fuzz/corpus/).
+fuzz-merge:
+	@bash scripts/ensure-deps.sh test
+	@FUZZ_JOBS=$(FUZZ_JOBS) bash scripts/fuzz.sh --merge $(FUZZ_TARGETS)
 
 clean:
 	rm -rf $(BUILD)
