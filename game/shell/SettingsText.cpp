@@ -32,10 +32,9 @@ bool ParseByte(const std::string& s, uint8_t& out) {
 
 // A finite decimal number, period as separator, leading zero optional (".9").
 bool ParseFloat(const std::string& s, float& out) {
-    std::string t = s;
-    if (!t.empty() && t[0] == '+') t.erase(0, 1);
-    if (!t.empty() && t[0] == '.') t.insert(0, "0");
-    if (t.empty()) return false;
+    const size_t sign = !s.empty() && s[0] == '+' ? 1 : 0;
+    if (sign == s.size()) return false;
+    const std::string t = (s[sign] == '.' ? "0" : "") + s.substr(sign);
     float v = 0;
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
     if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return false;
