@@ -121,7 +121,6 @@ struct Report {
     long creatureCatches = 0, creatureStrikes = 0, specialRounds = 0, staffRolls = 0;
     long matches[3] = {}, stagesCleared = 0, versusResults = 0, gaugeTopUps = 0;
     long laterStageStarts = 0, playerCounts[5] = {};
-    std::set<int> entered;  // characters that entered
     long optionSteps = 0, optionWraps = 0, layoutSwitches = 0, joystickUnplugs = 0;
     long rssStartKiB = -1, rssEndKiB = -1, hwmStartKiB = -1, hwmEndKiB = -1;
     int objectsStart = -1, objectsEnd = -1, objectsMax = -1, filesStart = -1, filesEnd = -1;
