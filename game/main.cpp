@@ -10,19 +10,11 @@
 #include "platform/platform.h"
 #include "platform/port_settings.h"
 #include "shell/BattleFiled.h"
+#include "shell/GraphicsHost.h"
 #include "shell/Modules.h"
 #include "test_pattern.h"
 
 namespace {
-
-void* HostSdlWindow(int32_t window) { return PlatformSdlWindow(window); }
-int32_t HostShowCursor(int32_t show) { return ShowCursor(show != 0); }
-void HostEnableWindow(int32_t window, int32_t enable) { EnableWindow(window, enable != 0); }
-void HostMessageBox(const char* text, const char* caption) {
-    MessageBox(text ? text : "", caption ? caption : "");
-}
-uint32_t HostTickCount() { return GetTickCount(); }
-void HostPresented() { PlatformFramePresented(); }
 
 bool CaptureLastFrame(CapturedFrame& frame) {
     int32_t w = 0, h = 0;
@@ -214,14 +206,7 @@ int main(int argc, char** argv) {
     options.build = "aerotussle " AEROTUSSLE_VERSION;
 
     if (!PlatformOpen(options)) return 1;
-    // Headless: no windows, so the graphics library draws on its memory display.
-    const LumablitHost host = {PlatformIsHeadless() ? nullptr : &HostSdlWindow,
-                               &HostShowCursor,
-                               &HostEnableWindow,
-                               &HostMessageBox,
-                               &HostTickCount,
-                               &HostPresented};
-    ddSetHost(&host);
+    Main2::ConnectGraphicsHost();
     // The graphics library scales the picture to the window; the pointer goes through it.
     PlatformSetPictureMapping({
         [](int32_t wx, int32_t wy, float& px, float& py) {

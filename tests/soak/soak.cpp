@@ -39,12 +39,15 @@
 #include "lumablit_diag.h"
 #include "platform/platform.h"
 #include "shell/BattleFiled.h"
+#include "shell/Controls.h"
+#include "shell/GraphicsHost.h"
 #include "shell/Settings.h"
 
 namespace {
 
 using namespace Main_Module;
 using namespace PlayerModule;
+using enum Main2::EntryInput;
 
 // ---- Process measurements -------------------------------------------------------------------
 
@@ -112,7 +115,6 @@ Mode ModeNow(long frame) {
 enum class Plan { None, Course, Versus, Coin, Options };
 
 struct Report {
-    long frames = 0;
     long modeFrames[kModeCount] = {};
     long pausedFrames = 0;
     std::set<int> battlefields[3];  // course, versus, coin
@@ -207,11 +209,11 @@ private:
 
 int Driver::KeyFor(int slot, int input) const {
     switch (input) {
-        case 0: return KeyUp[slot];
-        case 1: return KeyLeft[slot];
-        case 2: return KeyRight[slot];
-        case 3: return KeyDown[slot];
-        case 4: return KeyA[slot];
+        case kEntryUp: return KeyUp[slot];
+        case kEntryLeft: return KeyLeft[slot];
+        case kEntryRight: return KeyRight[slot];
+        case kEntryDown: return KeyDown[slot];
+        case kEntryA: return KeyA[slot];
         default: return KeyB[slot];
     }
 }
@@ -305,7 +307,7 @@ void Driver::Menus(Mode mode) {
     // Keys wait until the game has taken the last ones: a screen that does not read events
     // (a result banner) leaves them queued for the menus, where two Escs would quit the game.
     if (frame_ < nextMenuKey_ || PlatformPendingEvents() > 0) return;
-    // Now and then a stray key: the other layout's keys, the mouse and joystick buttons.
+    // Now and then a stray key: the other layout's keys, modifiers, Space and Pause.
     if (Chance(40)) {
         static constexpr int kStray[] = {'W',
                                          'A',
@@ -324,7 +326,7 @@ void Driver::Menus(Mode mode) {
                                          vk::Ctrl,
                                          vk::Space,
                                          vk::Pause};
-        if (mode != kModeEntry && mode != kModeNextStage) MenuKey(kStray[R(std::size(kStray))]);
+        MenuKey(kStray[R(std::size(kStray))]);
         return;
     }
     if (plan_ != Plan::None && frame_ - planStarted_ > 6000 && mode != kModeOptions) {
@@ -452,17 +454,16 @@ void Driver::Entry() {
         if (IsTrue(Entered[s])) continue;
         if (s < 2) {
             ReleaseAll();
-            // Inputs: 0 up, 1 left, 2 right, 3 down, 4 A, 5 B.
-            static constexpr int kSingle[6] = {3, 0, 1, 2, 4, 5};  // character -> input
+            // Characters 0 to 5 are the six single inputs in their order; the others pairs.
             const int c = wanted_[s];
-            int first = -1, second = -1;
+            int first = c % 6, second = -1;
             switch (c) {
-                case 6: first = 3, second = 4; break;
-                case 7: first = 0, second = 5; break;
-                case 8: first = 4, second = 5; break;
-                case 10: first = 2, second = 4; break;
-                case 15: first = 1, second = 5; break;
-                default: first = kSingle[c % 6]; break;
+                case 6: first = kEntryDown, second = kEntryA; break;
+                case 7: first = kEntryUp, second = kEntryB; break;
+                case 8: first = kEntryA, second = kEntryB; break;
+                case 10: first = kEntryRight, second = kEntryA; break;
+                case 15: first = kEntryLeft, second = kEntryB; break;
+                default: break;
             }
             // The other fighters' keys go up first; the combined pair goes down together.
             Down(KeyFor(s, first));
@@ -500,33 +501,33 @@ void Driver::PlayKeyboard(int s) {
             for (int c = 1; c < kSlots; ++c)
                 if (Character[c] == 9 && !IsTrue(Out[c]) && !Chance(4)) intent_[s] = 0;
         intentUntil_[s] = frame_ + 10 + R(80);
-        for (int in = 0; in < 6; ++in) Up(KeyFor(s, in));
+        for (int in = kEntryUp; in <= kEntryB; ++in) Up(KeyFor(s, in));
     }
     const bool superReady = Gauge[s] >= kGaugeFull && !IsTrue(SuperRunning[s]);
     switch (intent_[s]) {
         case 0:  // hover: flap every few frames
         case 1:  // climb and steer
-            if (frame_ % (intent_[s] ? 3 : 6) == 0) Tap(KeyFor(s, 4));
-            if (intent_[s] == 1) Set(KeyFor(s, 1 + (intentUntil_[s] & 1)), true);
+            if (frame_ % (intent_[s] ? 3 : 6) == 0) Tap(KeyFor(s, kEntryA));
+            if (intent_[s] == 1) Set(KeyFor(s, kEntryLeft + (intentUntil_[s] & 1)), true);
             break;
         case 2:  // walk or glide one way
-            Set(KeyFor(s, 1 + (intentUntil_[s] & 1)), true);
-            if (Chance(8)) Tap(KeyFor(s, 4));
+            Set(KeyFor(s, kEntryLeft + (intentUntil_[s] & 1)), true);
+            if (Chance(8)) Tap(KeyFor(s, kEntryA));
             break;
         case 3:  // dive
-            Set(KeyFor(s, 3), true);
+            Set(KeyFor(s, kEntryDown), true);
             break;
         case 4:  // hold B
-            Set(KeyFor(s, 5), Chance(2));
-            if (Chance(5)) Tap(KeyFor(s, 4));
+            Set(KeyFor(s, kEntryB), Chance(2));
+            if (Chance(5)) Tap(KeyFor(s, kEntryA));
             break;
         default:  // mash
             if (Chance(3)) Tap(KeyFor(s, R(6)), 1 + R(4));
             break;
     }
     if (superReady && Chance(30)) {
-        Tap(KeyFor(s, 0), 3);
-        Tap(KeyFor(s, 4), 2);
+        Tap(KeyFor(s, kEntryUp), 3);
+        Tap(KeyFor(s, kEntryA), 2);
     }
 }
 
@@ -631,7 +632,6 @@ void Driver::Play() {
 
 void Driver::Frame() {
     ++frame_;
-    ++report_.frames;
     Check();
     const Mode mode = ModeNow(frame_);
     // SOAK_TRACE=1: each change of mode on stderr.
@@ -716,26 +716,22 @@ std::string gReportPath;
 std::string gSettingsDir;  // removed at the end
 auto gStart = std::chrono::steady_clock::now();
 
-void HostPresented() {
-    static bool inside = false;  // a game routine called from the driver may present
+// Every presented frame: the driver's turn. A game routine it calls may present again.
+void OnPresented() {
+    static bool inside = false;
     if (!inside) {
         inside = true;
         gDriver->Frame();
         inside = false;
     }
     gPresented.fetch_add(1, std::memory_order_relaxed);
-    PlatformFramePresented();
 }
 
-int32_t HostShowCursor(int32_t show) { return ShowCursor(show != 0); }
-void HostEnableWindow(int32_t window, int32_t enable) { EnableWindow(window, enable != 0); }
-void HostMessageBox(const char* text, const char* caption) {
-    if (gDriver)
-        gDriver->Fail(std::string("message box: ") + (caption ? caption : "") + ": " +
-                      (text ? text : ""));
-    MessageBox(text ? text : "", caption ? caption : "");
+// No message box is expected in a soak.
+void OnMessage(const char* text, const char* caption) {
+    gDriver->Fail(std::string("message box: ") + (caption ? caption : "") + ": " +
+                  (text ? text : ""));
 }
-uint32_t HostTickCount() { return GetTickCount(); }
 
 std::string Join(const std::set<int>& values) {
     std::string out;
@@ -750,9 +746,10 @@ int WriteReport(int exitCode) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - gStart).count();
     std::ostringstream o;
-    o << "soak: " << r.frames << " frames in " << static_cast<long>(seconds) << " s ("
-      << static_cast<long>(r.frames / std::max(seconds, 1e-3)) << " frames/s), "
-      << r.virtualMs / 1000 << " s of game time\n";
+    const long frames = gDriver->frames();
+    o << "soak: " << frames << " frames in " << static_cast<long>(seconds) << " s ("
+      << static_cast<long>(frames / std::max(seconds, 1e-3)) << " frames/s), " << r.virtualMs / 1000
+      << " s of game time\n";
     o << "frames per mode:\n";
     for (int m = 0; m < kModeCount; ++m)
         o << "  " << kModeNames[m] << ": " << r.modeFrames[m] << "\n";
@@ -861,9 +858,7 @@ int main() {
     options.headless = true;
     options.build = "aerotussle soak";
     if (!PlatformOpen(options)) return 2;
-    const LumablitHost host = {nullptr,         &HostShowCursor, &HostEnableWindow,
-                               &HostMessageBox, &HostTickCount,  &HostPresented};
-    ddSetHost(&host);
+    Main2::ConnectGraphicsHost({.presented = &OnPresented, .message = &OnMessage});
     PlatformSetStopHandler([](int code) {
         ddQuit();
         std::exit(WriteReport(code));
