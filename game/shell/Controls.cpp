@@ -63,6 +63,18 @@ void NoteMouseEntry() { mouseEntered = true; }
 
 }  // namespace
 
+int KeyOf(int slot, EntryInput input) {
+    switch (input) {
+        case kEntryUp: return KeyUp[slot];
+        case kEntryLeft: return KeyLeft[slot];
+        case kEntryRight: return KeyRight[slot];
+        case kEntryDown: return KeyDown[slot];
+        case kEntryA: return KeyA[slot];
+        case kEntryB: return KeyB[slot];
+    }
+    return 0;
+}
+
 int ApplyEntryCodes(int slot, const EntryInput (&order)[6], EntryReader read, void (*onMatch)()) {
     static constexpr uint8_t kSingle[6] = {0, 1, 2, 3, 4, 5};  // by EntryInput
     struct Combo {

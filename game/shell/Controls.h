@@ -22,6 +22,8 @@ void PollJoystick();
 
 // Entry codes. The inputs a fighter can hold on the entry screen:
 enum EntryInput : uint8_t { kEntryUp, kEntryLeft, kEntryRight, kEntryDown, kEntryA, kEntryB };
+// The key of keyboard fighter slot (0 or 1) for an input, in the current layout.
+int KeyOf(int slot, EntryInput input);
 // Reads one input: 1 held, 0 not held, -1 give up the remaining tests of this fighter.
 using EntryReader = int (*)(int slot, EntryInput input, bool single);
 // Tests the six single inputs in the given order, then the five combinations (down+A, up+B,

@@ -29,18 +29,6 @@ void BackToMainMenu() {
     MenuCursorY = kMenuRow1;
 }
 
-int KeyOf(int slot, EntryInput input) {
-    switch (input) {
-        case kEntryUp: return KeyUp[slot];
-        case kEntryLeft: return KeyLeft[slot];
-        case kEntryRight: return KeyRight[slot];
-        case kEntryDown: return KeyDown[slot];
-        case kEntryA: return KeyA[slot];
-        case kEntryB: return KeyB[slot];
-    }
-    return 0;
-}
-
 // A single key counts when two readings in a row both show it held; a key that was only
 // tapped since the last reading stops this fighter's tests.
 int ReadKeys(int slot, EntryInput input, bool single) {

@@ -208,14 +208,7 @@ private:
 };
 
 int Driver::KeyFor(int slot, int input) const {
-    switch (input) {
-        case kEntryUp: return KeyUp[slot];
-        case kEntryLeft: return KeyLeft[slot];
-        case kEntryRight: return KeyRight[slot];
-        case kEntryDown: return KeyDown[slot];
-        case kEntryA: return KeyA[slot];
-        default: return KeyB[slot];
-    }
+    return Main2::KeyOf(slot, static_cast<Main2::EntryInput>(input));
 }
 
 void Driver::Check() {
