@@ -824,6 +824,10 @@ int main() {
     }
     setenv("XDG_CONFIG_HOME", dir, 1);
     gSettingsDir = dir;
+    // A run starts from the default settings, not from a Config.UAC left beside the program.
+    std::filesystem::create_directories(gSettingsDir + "/aerotussle");
+    std::ofstream(gSettingsDir + "/aerotussle/Config.UAC", std::ios::binary)
+        << Main2::FormatSettings();
     Main2::FileOps().writableFolder = [](const std::string&) { return false; };
 
     static Driver driver(seed, frames);
