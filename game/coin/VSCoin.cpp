@@ -68,8 +68,12 @@ void CoinStep() {
         if (CoinY[n] >= kScreenHeight + 1) CoinY[n] = 1;
         if (CoinY[n] <= 0) CoinY[n] = kScreenHeight;
     }
+    // One victory however many reached the target at once: it credits each of them.
     for (int i = 0; i <= LastSlot(); ++i)
-        if (CoinsHeld[i] >= CoinTarget) CoinVictory();
+        if (CoinsHeld[i] >= CoinTarget) {
+            CoinVictory();
+            break;
+        }
     CoinSpin = static_cast<uint8_t>(CoinSpin >= 4 ? 0 : CoinSpin + 1);
 }
 
