@@ -228,7 +228,9 @@ void CourseRoundEnd() {
                 CPU_MODE::CreatureStruck = False;
                 CPU_MODE::CreatureSpeed = 0;
                 CPU_MODE::CreatureStruckFrame = 0;
-                StageCount += 1;
+                // Held at the byte's last value: past it the course goes on at that stage
+                // instead of starting over at the first with the stock of a new course.
+                if (StageCount < 255) StageCount += 1;
                 if (StageCount == 8) ShellRoutines.StaffRoll();
                 FightersOut = 0;
                 QuitRequested = True;
