@@ -14,6 +14,7 @@
 #include "common/SuperModule.h"
 #include "common/VersusBanner.h"
 #include "fighters/FighterRecord.h"
+#include "platform/platform.h"
 
 namespace VSCoin {
 
@@ -89,6 +90,7 @@ void CoinVictory() {
         SUPER_MODULE::WaitMs(FrameDelay);
         DrawBattlefield();
     }
+    DropKeyEvents();  // pressed during the banner, they would act on the menus after it
     for (int i = 0; i <= LastSlot(); ++i) Stock[i] = 2;
     FightersOut = 0;
     QuitRequested = True;

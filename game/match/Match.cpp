@@ -188,6 +188,7 @@ void VersusRoundEnd() {
         Frame();
         DrawBattlefield();
     }
+    DropKeyEvents();  // pressed during the banner, they would act on the menus after it
     ResetStock();
     QuitRequested = True;
     VersusBanner = False;
@@ -224,6 +225,7 @@ void CourseRoundEnd() {
                 MenuPage = kMainMenu;
                 CpuMode = False;
                 Lumablit_Declarations_Test::WipeToBlack(0, 5, 25);
+                DropKeyEvents();  // pressed during the wipe, they would act on the title menu
             } else {
                 CPU_MODE::CreatureStruck = False;
                 CPU_MODE::CreatureSpeed = 0;
