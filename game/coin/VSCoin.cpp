@@ -14,6 +14,7 @@
 #include "common/SuperModule.h"
 #include "common/VersusBanner.h"
 #include "fighters/FighterRecord.h"
+#include "platform/platform.h"
 
 namespace VSCoin {
 
@@ -68,8 +69,12 @@ void CoinStep() {
         if (CoinY[n] >= kScreenHeight + 1) CoinY[n] = 1;
         if (CoinY[n] <= 0) CoinY[n] = kScreenHeight;
     }
+    // One victory however many reached the target at once: it credits each of them.
     for (int i = 0; i <= LastSlot(); ++i)
-        if (CoinsHeld[i] >= CoinTarget) CoinVictory();
+        if (CoinsHeld[i] >= CoinTarget) {
+            CoinVictory();
+            break;
+        }
     CoinSpin = static_cast<uint8_t>(CoinSpin >= 4 ? 0 : CoinSpin + 1);
 }
 
@@ -85,6 +90,7 @@ void CoinVictory() {
         SUPER_MODULE::WaitMs(FrameDelay);
         DrawBattlefield();
     }
+    DropKeyEvents();  // pressed during the banner, they would act on the menus after it
     for (int i = 0; i <= LastSlot(); ++i) Stock[i] = 2;
     FightersOut = 0;
     QuitRequested = True;

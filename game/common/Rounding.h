@@ -2,6 +2,7 @@
 // -2.5 -> -2). Values beyond the 32-bit range saturate; NaN gives 0.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -13,4 +14,9 @@ inline int32_t RoundHalfEven(double v) {
     double diff = v - r;
     if (diff > 0.5 || (diff == 0.5 && std::fmod(r, 2.0) != 0.0)) r += 1.0;
     return static_cast<int32_t>(r);
+}
+
+// The same for a value kept as a 16-bit integer: rounded, then held inside the 16-bit range.
+inline int16_t RoundHalfEven16(double v) {
+    return static_cast<int16_t>(std::clamp<int32_t>(RoundHalfEven(v), INT16_MIN, INT16_MAX));
 }

@@ -100,7 +100,8 @@ void ResolveContacts(int slot) {
         if (IsTrue(SuperObjectOn) && BlinkTimer[b] == 0 && ObjectTouchesFighter0()) ApplyHit(4, 0);
         bool skip = false;
         if (IsTrue(SuperArmed[a])) skip = SuperHitTests(a, b);
-        if (!skip && Stomps(a, b)) ApplyHit(a, b);
+        // A fighter falling out (no balloons, no control) stomps nobody.
+        if (!skip && !IsTrue(Dying[a]) && Stomps(a, b)) ApplyHit(a, b);
         ScreenWideTest(a, b);
         if (IsTrue(CoinMode)) PickUpCoins(slot, a);
     }

@@ -1,5 +1,4 @@
 // Flight physics and the choice of the picture cell.
-#include <algorithm>
 #include <cstdint>
 
 #include "common/MatchState.h"
@@ -48,8 +47,7 @@ void WrapX(int s) {
 }
 
 int16_t MovedPosY(int16_t posY, double step) {
-    const int32_t y = RoundHalfEven(static_cast<double>(posY) + step);
-    return static_cast<int16_t>(std::clamp<int32_t>(y, INT16_MIN, INT16_MAX));
+    return RoundHalfEven16(static_cast<double>(posY) + step);
 }
 
 void ApplyFlapAndGravity(int s) {

@@ -6,6 +6,7 @@
 #include "common/KeyState.h"
 #include "common/MatchState.h"
 #include "common/MenuState.h"
+#include "common/Rounding.h"
 #include "common/Screen.h"
 #include "common/SettingsState.h"
 #include "common/SoundBank.h"
@@ -115,12 +116,12 @@ bool Beam(int s, int f) {  // 3
     if (f == 0) {
         PlaySound(kSoundBeam);
         CrossEdge(s);
-        BeamX[s] = static_cast<int16_t>(PosX[s] + 80 * Sign(right));
+        BeamX[s] = RoundHalfEven16(PosX[s] + 80 * Sign(right));
         PlaySound(kSoundSuperCharge);
         ShowCell(s, 384 + 64 * s, 320, right);
     } else {
         const int before = BeamX[s];
-        BeamX[s] = static_cast<int16_t>(BeamX[s] + 80 * Sign(right));
+        BeamX[s] = RoundHalfEven16(BeamX[s] + 80 * Sign(right));
         if (before > 0 && BeamX[s] <= 0) SUPER_MODULE::WaitMs(kBeamHoldMs);
         ShowCell(s, 416 + 64 * s, 320, right);
     }
@@ -161,7 +162,7 @@ bool Rampage(int s, int f) {  // 5
     }
     if (f == 0) {
         for (int k = 0; k < 4; ++k) {
-            TrailX[s][k] = static_cast<int16_t>(PosX[s]);
+            TrailX[s][k] = RoundHalfEven16(PosX[s]);
             TrailY[s][k] = PosY[s];
         }
         PlaySound(kSoundRampage);
@@ -182,7 +183,7 @@ bool Rampage(int s, int f) {  // 5
         TrailX[s][k] = TrailX[s][k - 1];
         TrailY[s][k] = TrailY[s][k - 1];
     }
-    TrailX[s][0] = static_cast<int16_t>(PosX[s]);
+    TrailX[s][0] = RoundHalfEven16(PosX[s]);
     TrailY[s][0] = PosY[s];
     ShowCell(s, 896 + 32 * s, 256, FacingRight[s]);
     if (f < 30) return false;

@@ -106,6 +106,8 @@ void LoseLife(int s) {
     if (!IsTrue(CoinMode)) Stock[s] -= 1;
     if (!(IsTrue(SuperArmed[s]) && Character[s] == 5)) StopSound(kSoundRampage);
     Dying[s] = False;
+    // Also for a fighter that goes out: a super left armed would stay on for the whole match.
+    EndSuper(s);
     if (Stock[s] == 0) {
         FightersOut += 1;
         Captured[s] = False;
@@ -119,9 +121,6 @@ void LoseLife(int s) {
     CellY[s] = p.cellY;
     if (s == 1 && IsTrue(SpecialRound)) Stock[s] = 1;
     Captured[s] = False;
-    SuperRunning[s] = False;
-    SuperArmed[s] = False;
-    SuperFrame[s] = 0;
     SuperCooldown[s] = 0;
     BlinkOffset[s] = 0;
     PosY[s] = 374;

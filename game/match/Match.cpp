@@ -188,6 +188,7 @@ void VersusRoundEnd() {
         Frame();
         DrawBattlefield();
     }
+    DropKeyEvents();  // pressed during the banner, they would act on the menus after it
     ResetStock();
     QuitRequested = True;
     VersusBanner = False;
@@ -224,11 +225,14 @@ void CourseRoundEnd() {
                 MenuPage = kMainMenu;
                 CpuMode = False;
                 Lumablit_Declarations_Test::WipeToBlack(0, 5, 25);
+                DropKeyEvents();  // pressed during the wipe, they would act on the title menu
             } else {
                 CPU_MODE::CreatureStruck = False;
                 CPU_MODE::CreatureSpeed = 0;
                 CPU_MODE::CreatureStruckFrame = 0;
-                StageCount += 1;
+                // Held at the byte's last value: past it the course goes on at that stage
+                // instead of starting over at the first with the stock of a new course.
+                if (StageCount < 255) StageCount += 1;
                 if (StageCount == 8) ShellRoutines.StaffRoll();
                 FightersOut = 0;
                 QuitRequested = True;

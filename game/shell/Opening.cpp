@@ -36,9 +36,12 @@ void Opening() {
         if (t >= 40) DrawCell(cell, x);
         if (t < 40) x -= 4;
         SUPER_MODULE::WaitMs(2u * Main_Module::FrameDelay);
+        // Keys pressed to skip the opening must not act on the hidden title menu.
+        DropKeyEvents();
         DoEvents();
         ddUpdateWindow(0);
     }
+    DropKeyEvents();
 
     ReleaseOpeningSurfaces();
 }

@@ -5,6 +5,7 @@
 #include "common/SettingsState.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
+#include "fighters/SuperMoves.h"
 
 namespace Main2 {
 
@@ -14,6 +15,9 @@ void PrepareFighters() {
     Out[2] = True;
     Out[3] = True;
     FightersOut = 0;
+    // A super still on in a slot of the last match must not hide the stage's foreground in a
+    // match without that slot (the slots in play are cleared by LoseLife).
+    for (int i = PlayerCountIdx + 1; i < kSlots; ++i) EndSuper(i);
     for (int i = 0; i <= PlayerCountIdx && i < kSlots; ++i) {
         GaugeFullSounded[i] = False;
         Gauge[i] = 0;

@@ -61,6 +61,8 @@ void StaffRoll() {
     }
 
     Main_Module::StopSound(Main_Module::kMusicTitle);
+    // No key handler ran during the roll: keys pressed to skip it are not for the next screen.
+    DropKeyEvents();
 }
 
 }  // namespace Main2

@@ -371,6 +371,11 @@ void DoEvents() {
     }
 }
 
+void DropKeyEvents() {
+    Sync();
+    std::erase_if(Cur().queue, [](const Event& e) { return e.kind == EventKind::KeyDown; });
+}
+
 size_t PlatformPendingEvents() { return Cur().queue.size(); }
 
 int16_t GetAsyncKeyState(int vkey) {

@@ -215,22 +215,21 @@ TEST_F(CoinBattle, ThreeFightersPlay31CoinsAndTwentyWin) {
     EXPECT_EQ(QuitRequested, True);
 }
 
-// Two fighters at the target before the same check: the victory runs once for each of them,
-// and each run credits both.
-TEST_F(CoinBattle, TwoWinnersAtOneCheckRunTheVictoryTwice) {
+// Two fighters at the target before the same check: one victory, which credits each once.
+TEST_F(CoinBattle, TwoWinnersAtOneCheckShareOneVictory) {
     ASSERT_NO_FATAL_FAILURE(Start(4));
     CoinsHeld[0] = 30;
     CoinsHeld[1] = 29;
     CoinsHeld[3] = 33;
     Wins[3] = 4;
     CoinStep();
-    EXPECT_EQ(Wins[0], 2);
+    EXPECT_EQ(Wins[0], 1);
     EXPECT_EQ(Wins[1], 0);
     EXPECT_EQ(Wins[2], 0);
-    EXPECT_EQ(Wins[3], 6);
-    EXPECT_EQ(SoundCount('s', kMusicBattle), 2);
-    EXPECT_EQ(SoundCount('p', kSoundWin), 2);
-    EXPECT_EQ(BannerFrames(), 2 * 119);
+    EXPECT_EQ(Wins[3], 5);
+    EXPECT_EQ(SoundCount('s', kMusicBattle), 1);
+    EXPECT_EQ(SoundCount('p', kSoundWin), 1);
+    EXPECT_EQ(BannerFrames(), 119);
     EXPECT_EQ(CoinSpin, 1);  // one frame's step all the same
 }
 

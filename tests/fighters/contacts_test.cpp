@@ -74,6 +74,26 @@ TEST_F(Fighters, TheLastBalloonStartsTheDeathFallAfterTheHurtCell) {
     EXPECT_EQ(CellY[1], 288);
 }
 
+// The death fall's hop and drop carry a fighter without balloons through the others: it pops
+// nobody, cancels no super and gains no gauge on the way.
+TEST_F(Fighters, AFighterFallingOutStompsNobody) {
+    TwoFighters();
+    StageNumber = 2;
+    Place(1, 100, 200, 2, 3);
+    Balloons[1] = 0;
+    Dying[1] = True;
+    BlinkTimer[1] = 40;
+    Place(0, 110, 250);
+    Character[0] = 5;
+    SuperArmed[0] = SuperRunning[0] = True;
+    ResolveContacts(0);
+    EXPECT_EQ(Balloons[0], 2);
+    EXPECT_EQ(BlinkTimer[0], 0);
+    EXPECT_EQ(SuperArmed[0], True);
+    EXPECT_EQ(SuperCooldown[0], 0);
+    EXPECT_FLOAT_EQ(Gauge[1], 0);
+}
+
 TEST_F(Fighters, SameCellIsNoStompOnlyAPush) {
     TwoFighters();
     StageNumber = 2;

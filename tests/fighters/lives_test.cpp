@@ -87,6 +87,43 @@ TEST_F(Fighters, LoseLifeCountsStockDownToOut) {
     EXPECT_EQ(Stock[1], 2);
 }
 
+// A fighter that loses a life in its super leaves no part of the super on, also when it goes
+// out: the renderer leaves the stage's foreground out while any super is armed.
+TEST_F(Fighters, LosingALifeInTheSuperEndsIt) {
+    for (int16_t stock : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "stock " << stock);
+        Out[2] = False;
+        Stock[2] = stock;
+        Character[2] = 8;
+        SuperArmed[2] = SuperRunning[2] = True;
+        SuperFrame[2] = 6;
+        SuperCooldown[2] = 3;
+        LoseLife(2);
+        EXPECT_EQ(Out[2], ToFlag(stock == 1));
+        EXPECT_EQ(SuperArmed[2], False);
+        EXPECT_EQ(SuperRunning[2], False);
+        EXPECT_EQ(SuperFrame[2], 0);
+    }
+}
+
+// A super left on in a slot of the last match (a win or an Esc in mid-super) is off in a
+// match that leaves that slot out.
+TEST_F(Fighters, PrepareFightersEndsSupersOfSlotsOutOfPlay) {
+    PlayerCountIdx = 3;
+    for (int i = 0; i < kSlots; ++i) {
+        SuperArmed[i] = SuperRunning[i] = True;
+        SuperFrame[i] = 9;
+    }
+    PlayerCountIdx = 1;
+    Main2::PrepareFighters();
+    for (int i = 0; i < kSlots; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(SuperArmed[i], False);
+        EXPECT_EQ(SuperRunning[i], False);
+        EXPECT_EQ(SuperFrame[i], 0);
+    }
+}
+
 TEST_F(Fighters, SpecialOpponentStartsWithOneStockAndItsOwnCells) {
     SpecialRound = True;
     Stock[1] = 5;

@@ -206,6 +206,40 @@ TEST_F(Supers, Character5TrailFollowsOnePlacePerFrame) {
     }
 }
 
+// The beam's column and the after-images are kept in whole pixels, rounded as the blits round:
+// halves to the even neighbour.
+TEST_F(Supers, BeamAndTrailTakeTheRoundedPosition) {
+    struct Case {
+        const char* name;
+        int character;
+        double x;
+        bool right;
+        int16_t want;
+    };
+    const Case cases[] = {
+        {"beam right of 223.5", 3, 223.5, true, 304},
+        {"beam right of 224.75", 3, 224.75, true, 305},
+        {"beam left of 60.5", 3, 60.5, false, -20},
+        {"trail at 211.5", 5, 211.5, true, 212},
+        {"trail at 210.5", 5, 210.5, true, 210},
+        {"trail at -1.5", 5, -1.5, true, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshFighters();
+        const bool rampage = c.character == 5;
+        Arm(c.character, {.x = c.x, .y = rampage ? 200 : 386, .onGround = !rampage});
+        FacingRight[0] = ToFlag(c.right);
+        UpdateFighters();
+        ASSERT_EQ(SuperFrame[0], 1);
+        if (c.character == 3) {
+            EXPECT_EQ(BeamX[0], c.want);
+        } else {
+            for (int k = 0; k < 4; ++k) EXPECT_EQ(TrailX[0][k], c.want) << k;
+        }
+    }
+}
+
 TEST_F(Supers, Character6JetDashInTheAir) {
     Arm(6, {.y = 200, .onGround = false});
     Expect({{0, 200, 200, 0, 0.5f, 256, 448, {P(kSoundJetDash)}},

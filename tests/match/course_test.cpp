@@ -235,6 +235,24 @@ TEST_F(Course, EscWithAConfirmKeyBetweenStagesLeavesNoEntryOpen) {
     EXPECT_EQ(StartRequest, False);
 }
 
+// The stage count is a byte: past its last value the course goes on at that stage, the
+// player keeping its stock, instead of starting over at the first stage with a new stock.
+TEST_F(Course, ClearingTheLastCountedStageGoesOnAtIt) {
+    for (uint8_t cleared : {254, 255}) {
+        SCOPED_TRACE(testing::Message() << "stage " << int(cleared));
+        Start("", cleared);
+        PlayerCountIdx = 1;
+        Out[1] = True;
+        FightersOut = 1;
+        Stock[0] = 40;
+        CourseRoundEnd();
+        EXPECT_EQ(StageCount, 255);
+        EXPECT_EQ(IsTrue(CourseBanner), true) << "the screen between the stages follows";
+        CPU_MODE::CourseSetup();
+        EXPECT_EQ(Stock[0], 40);
+    }
+}
+
 TEST_F(Course, LostCourseResetsTheStockAndWipesToTheMainMenu) {
     Start(game_test::KeyDownAt(0, vk::Right), 3);  // the player walks into the pit with one life
     Stock[0] = 1;

@@ -1,9 +1,11 @@
 // The round flow of a versus battle, run headless.
 #include "GameHarness.h"
+#include "coin/VSCoin.h"
 #include "common/MatchState.h"
 #include "common/MenuState.h"
 #include "fighters/FighterRecord.h"
 #include "match/Match.h"
+#include "shell/SideScreens.h"
 
 using namespace PlayerModule;
 using namespace Main_Module;
@@ -13,6 +15,7 @@ using game_test::KeyUpAt;
 using game_test::SoundCount;
 using game_test::Sounds;
 using game_test::StartMatch;
+using game_test::TapAt;
 
 namespace {
 class Match : public game_test::GameHarness {};
@@ -116,6 +119,53 @@ TEST_F(Match, FightersFallingIntoThePitInTheSameFrameDraw) {
     EXPECT_EQ(VersusBannerPos[2], 192);
     EXPECT_EQ(SoundCount('p', 16), 1);
     EXPECT_EQ(MenuPage, 7);
+}
+
+// Screens that let no key handler run: keys pressed to skip them (two Escs here) leave with them
+// instead of waiting for the menus that follow, where they would go back and quit the game.
+TEST_F(Match, KeysPressedDuringBannersWipeAndStaffRollAreDropped) {
+    struct Case {
+        const char* name;
+        bool course;
+        long keysAt;  // a frame inside the screen
+        void (*run)();
+    };
+    const Case cases[] = {
+        {"versus banner", false, 60,
+         [] {
+             Out[1] = True;
+             FightersOut = 1;
+             VersusRoundEnd();
+         }},
+        {"coin banner", false, 60,
+         [] {
+             CoinMode = True;
+             VSCoin::CoinSetup();
+             CoinsHeld[1] = VSCoin::CoinTarget;
+             VSCoin::CoinStep();
+         }},
+        {"wipe after a lost course", true, 130,
+         [] {
+             Out[0] = True;
+             CourseRoundEnd();
+         }},
+        {"staff roll", true, 400, [] { Main2::StaffRoll(); }},
+    };
+    static int keysAfter;
+    BattleFiledEvents counter;
+    counter.Form_KeyDown = [](int16_t, int16_t) { ++keysAfter; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartMatch({.script = TapAt(c.keysAt, vk::Esc) + TapAt(c.keysAt + 2, vk::Esc),
+                    .course = c.course});
+        c.run();
+        EXPECT_GT(PlatformFrameCount(), c.keysAt + 2) << "the keys came during the screen";
+        // The next screen's first DoEvents.
+        keysAfter = 0;
+        PlatformSetHandlers(counter);
+        DoEvents();
+        EXPECT_EQ(keysAfter, 0);
+    }
 }
 
 TEST_F(Match, WinTallyStopsAt255) {

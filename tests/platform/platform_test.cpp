@@ -142,6 +142,28 @@ TEST_F(Headless, DisabledWindowGetsNoInputEventsButKeyStateStillReads) {
     EXPECT_EQ(g_seen.keys, std::vector<int>{vk::Down});
 }
 
+TEST_F(Headless, DropKeyEventsLeavesMouseCloseAndKeyStateAlone) {
+    Open(At(1, Key("keydown", vk::Down)) + "1 mousedown 1\n" + At(1, Key("keydown", vk::Esc)) +
+         At(1, Key("keyup", vk::Esc)) + At(3, Key("keydown", vk::Enter)));
+    PlatformHeadlessCommand(Key("keydown", vk::Left), nullptr);
+    Frames(1);  // frame 1's lines come in at the drop itself
+    DropKeyEvents();
+    EXPECT_EQ(PlatformPendingEvents(), 1u);
+    EXPECT_TRUE(Held(vk::Down));
+    EXPECT_EQ(GetAsyncKeyState(vk::Esc), 1);  // pressed and released since the last read
+    DoEvents();
+    EXPECT_TRUE(g_seen.keys.empty());
+    EXPECT_EQ(g_seen.downs, std::vector<int>{1});
+    // Keys that come after the drop reach the handler.
+    Frames(2);
+    DoEvents();
+    EXPECT_EQ(g_seen.keys, std::vector<int>{vk::Enter});
+    PlatformHeadlessCommand("close", nullptr);
+    DropKeyEvents();
+    EXPECT_THROW(DoEvents(), RunStopped);
+    EXPECT_EQ(g_seen.unloads, 1);
+}
+
 TEST_F(Headless, HandlerCallingDoEventsTakesTheNextEventOnlyOnce) {
     Open("");
     g_seen.nestedDoEvents = true;

@@ -223,6 +223,49 @@ TEST_F(Recordings, ARecordingCutShortEndsAfterItsLastLine) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "replay matched 1 checkpoint\n");
 }
 
+// A key pressed just before DropKeyEvents is dropped in the replay too, one pressed just after
+// it still reaches the handler: the drop is a place in the recording of its own.
+TEST_F(Recordings, DroppedKeysAreDroppedAtTheSamePlaceInTheReplay) {
+    BattleFiledEvents handlers;
+    handlers.Form_KeyDown = [](int16_t key, int16_t) {
+        ++g_mini.presses;
+        g_mini.Fold(static_cast<uint64_t>(key));
+    };
+    // One frame: a press, the drop, a press, the handlers. Replays press nothing themselves.
+    const auto frame = [](bool press) {
+        const bool now = press && PlatformFrameCount() == 10;
+        if (now) PlatformHeadlessCommand("keydown 27", nullptr);
+        DropKeyEvents();
+        if (now) PlatformHeadlessCommand("keydown 13", nullptr);
+        DoEvents();
+        PlatformFramePresented();
+    };
+    const auto run = [&](PlatformOptions o, bool press) {
+        o.headless = true;
+        g_mini = Mini{};
+        ASSERT_TRUE(PlatformOpen(o));
+        PlatformSetHandlers(handlers);
+        try {
+            for (;;) frame(press);
+        } catch (const RunStopped&) {
+        }
+        PlatformClose();
+    };
+    PlatformOptions record;
+    record.scriptText = "120 close\n";
+    record.recordPath = (dir_ / "run.rec").string();
+    run(record, true);
+    EXPECT_EQ(g_mini.presses, 1);
+    const std::string recorded = MiniState();
+
+    PlatformOptions replay;
+    replay.replayPath = record.recordPath;
+    ::testing::internal::CaptureStdout();
+    run(replay, false);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "replay matched 1 checkpoint\n");
+    EXPECT_EQ(MiniState(), recorded);
+}
+
 TEST_F(Recordings, ReplayTakesNoInputFromTheBackend) {
     Record(kScript);
     PlatformOptions o;

@@ -125,6 +125,23 @@ TEST_F(WholeGame, QuitEndsNormallyWhenTheSettingsCannotBeWritten) {
     EXPECT_EQ(ShowCursor(true), 1) << "the one hide of the start-up was matched by one show";
 }
 
+// Keys pressed while the opening plays (to skip it) do not act on the title menu hidden
+// behind it: Esc would quit the game, Down, Down, Enter open the options.
+TEST_F(WholeGame, KeysDuringTheOpeningLeaveTheTitleMenuAlone) {
+    ASSERT_TRUE(Play(TapAt(10, vk::Esc) + TapAt(20, vk::Down) + TapAt(30, vk::Down) +
+                     TapAt(40, vk::Enter) + "79 state " + dir_ + "/opening.json\n" + "120 state " +
+                     dir_ + "/title.json\n" + TapAt(121, vk::Down) + "123 state " + dir_ +
+                     "/down.json\n" + TapAt(124, vk::Esc)));
+    EXPECT_TRUE(Has(Read("opening.json"), "\"SurfTukkomi\":")) << "frame 79 is the opening's";
+    EXPECT_FALSE(Has(Read("opening.json"), "\"SurfTukkomi\":0,"));
+    const std::string title = Read("title.json");
+    EXPECT_TRUE(Has(title, "\"MenuPage\":0,")) << title;
+    EXPECT_TRUE(Has(title, "\"MenuCursorY\":310,"));
+    EXPECT_TRUE(Has(title, "\"QuitRequested\":0,"));
+    // Keys work again once the opening is over.
+    EXPECT_TRUE(Has(Read("down.json"), "\"MenuCursorY\":363,"));
+}
+
 TEST_F(WholeGame, ClosingTheWindowKeepsTheSettings) {
     EXPECT_FALSE(Play(KeyDownAt(0, vk::Ctrl) + KeyUpAt(1, vk::Ctrl) + TapAt(3, vk::Down) +
                       TapAt(5, vk::Down) + TapAt(7, vk::Enter) + TapAt(10, vk::Right) +

@@ -71,6 +71,11 @@ bool PLAYER3Enabled();
 
 // Runs the handler of every pending window event to completion, then returns.
 void DoEvents();
+// Throws away the key presses waiting for DoEvents, those arriving now included; mouse and
+// close events stay queued and the key state is unchanged. For screens that run no key
+// handlers, so that keys pressed to skip them do not act on the screen after them. A
+// recording replays it the same way.
+void DropKeyEvents();
 
 // ---- Keyboard, mouse and cursor -------------------------------------------------------------
 
