@@ -251,8 +251,8 @@ TEST_F(Recordings, RewritingPutsThisRunsHashesInTheCheckpointsAndKeepsTheRest) {
     EXPECT_EQ(differing, 2) << after;
     EXPECT_EQ(after.size(),
               before.size() + std::string("rewriter").size() - std::string("test").size());
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}),
-              1);  // no temporary left
+    // No temporary file left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
 
     // The rewritten recording matches the changed rule, and no longer the old one.
     ::testing::internal::CaptureStdout();
@@ -268,8 +268,8 @@ TEST_F(Recordings, RewritingPutsThisRunsHashesInTheCheckpointsAndKeepsTheRest) {
 TEST_F(Recordings, ARewriteThatCannotCompleteLeavesTheFileAsItWas) {
     Record(kScript);
     const std::string recorded = ReadFile(dir_ / "run.rec");
-    // A game that stops before the recording's end (as in the test above: a close of its own
-    // before an end moved far out), and a malformed recording.
+    // A game that stops before the recording's end (a close of its own before an end moved
+    // far out, as in AGameThatStopsBeforeTheRecordingEndsFails), and a malformed recording.
     const std::string cutShort =
         recorded.substr(0, recorded.rfind('\n', recorded.rfind(" end\n")) + 1) +
         "260 close\n900 end\n";
