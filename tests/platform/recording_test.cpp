@@ -226,6 +226,51 @@ TEST_F(Recordings, ARecordingCutShortEndsAfterItsLastLine) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "replay matched 1 checkpoint\n");
 }
 
+TEST_F(Recordings, ReplayTakesNoInputFromTheBackend) {
+    Record(kScript);
+    PlatformOptions o;
+    o.headless = true;
+    o.replayPath = (dir_ / "run.rec").string();
+    ASSERT_TRUE(PlatformOpen(o));
+    PlatformHeadlessCommand("keydown 38", nullptr);
+    EXPECT_EQ(GetAsyncKeyState(vk::Up), 0);
+    EXPECT_TRUE(PlatformReplaying());
+}
+
+TEST_F(Recordings, ASettingsFileReadIsKeptAndGivenBack) {
+    PlatformOptions o;
+    o.headless = true;
+    o.scriptText = "3 quit\n";
+    o.recordPath = (dir_ / "run.rec").string();
+    ASSERT_TRUE(PlatformOpen(o));
+    std::string bytes = "9\r\n1.5\n";
+    bool found = true;
+    PlatformRecordedFile("Config.UAC", bytes, found);
+    bytes = "ignored";
+    found = false;
+    PlatformRecordedFile("Other.txt", bytes, found);
+    try {
+        for (;;) MiniFrame([] {});
+    } catch (const RunStopped&) {
+    }
+    PlatformClose();
+    const std::string text = ReadFile(dir_ / "run.rec");
+    EXPECT_NE(text.find(" file Config.UAC 390d0a312e350a\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" file Other.txt -\n"), std::string::npos) << text;
+
+    o.recordPath.clear();
+    o.scriptText.clear();
+    o.replayPath = (dir_ / "run.rec").string();
+    ASSERT_TRUE(PlatformOpen(o));
+    bytes = "the player's own";
+    found = true;
+    PlatformRecordedFile("Config.UAC", bytes, found);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(bytes, "9\r\n1.5\n");
+    PlatformRecordedFile("Other.txt", bytes, found);
+    EXPECT_FALSE(found);
+}
+
 TEST_F(Recordings, RewritingPutsThisRunsHashesInTheCheckpointsAndKeepsTheRest) {
     Record(kScript);
     const std::string before = ReadFile(dir_ / "run.rec");
@@ -281,51 +326,6 @@ TEST_F(Recordings, ARewriteThatCannotCompleteLeavesTheFileAsItWas) {
         EXPECT_EQ(ReadFile(dir_ / "run.rec"), *text) << err;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
     }
-}
-
-TEST_F(Recordings, ReplayTakesNoInputFromTheBackend) {
-    Record(kScript);
-    PlatformOptions o;
-    o.headless = true;
-    o.replayPath = (dir_ / "run.rec").string();
-    ASSERT_TRUE(PlatformOpen(o));
-    PlatformHeadlessCommand("keydown 38", nullptr);
-    EXPECT_EQ(GetAsyncKeyState(vk::Up), 0);
-    EXPECT_TRUE(PlatformReplaying());
-}
-
-TEST_F(Recordings, ASettingsFileReadIsKeptAndGivenBack) {
-    PlatformOptions o;
-    o.headless = true;
-    o.scriptText = "3 quit\n";
-    o.recordPath = (dir_ / "run.rec").string();
-    ASSERT_TRUE(PlatformOpen(o));
-    std::string bytes = "9\r\n1.5\n";
-    bool found = true;
-    PlatformRecordedFile("Config.UAC", bytes, found);
-    bytes = "ignored";
-    found = false;
-    PlatformRecordedFile("Other.txt", bytes, found);
-    try {
-        for (;;) MiniFrame([] {});
-    } catch (const RunStopped&) {
-    }
-    PlatformClose();
-    const std::string text = ReadFile(dir_ / "run.rec");
-    EXPECT_NE(text.find(" file Config.UAC 390d0a312e350a\n"), std::string::npos) << text;
-    EXPECT_NE(text.find(" file Other.txt -\n"), std::string::npos) << text;
-
-    o.recordPath.clear();
-    o.scriptText.clear();
-    o.replayPath = (dir_ / "run.rec").string();
-    ASSERT_TRUE(PlatformOpen(o));
-    bytes = "the player's own";
-    found = true;
-    PlatformRecordedFile("Config.UAC", bytes, found);
-    EXPECT_TRUE(found);
-    EXPECT_EQ(bytes, "9\r\n1.5\n");
-    PlatformRecordedFile("Other.txt", bytes, found);
-    EXPECT_FALSE(found);
 }
 
 TEST(RecordingReader, ReadsEveryKindOfLine) {
