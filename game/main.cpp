@@ -112,6 +112,7 @@ constexpr const char* kUsage =
     "usage: aerotussle [--windowed | --fullscreen] [--integer-scale] [--record FILE | --replay "
     "FILE]\n"
     "       aerotussle --headless [--script FILE] [--frames N] [--record FILE | --replay FILE]\n"
+    "       aerotussle [--headless] --replay FILE --rewrite-checkpoints\n"
     "       aerotussle --test-pattern [--windowed]\n"
     "  --windowed       the game in a resizable window (the test pattern: a 640x480 window)\n"
     "  --fullscreen     the game full screen\n"
@@ -121,6 +122,9 @@ constexpr const char* kUsage =
     "  --record FILE    record the input, clock readings and state checkpoints while playing\n"
     "  --replay FILE    play a recording back and check its checkpoints; exit 0 when they all\n"
     "                   match, 1 naming the first frame that differs\n"
+    "  --rewrite-checkpoints\n"
+    "                   with --replay: play the recording's input and write it back with the\n"
+    "                   checkpoints this build computes (after a change meant to alter play)\n"
     "  --headless       no window and no sound device; a virtual clock that moves only when\n"
     "                   the game waits\n"
     "  --script FILE    headless input script, one `<frame> <command> [args]` per line\n"
@@ -184,6 +188,8 @@ int main(int argc, char** argv) {
                 return BadArguments("--frames needs a whole number from 0");
             ++i;
             scripted = true;
+        } else if (arg == "--rewrite-checkpoints") {
+            options.rewriteCheckpoints = true;
         } else if (arg == "--record" || arg == "--replay") {
             // Recordings: one of the two, with a file.
             if (i + 1 >= argc || !*argv[i + 1]) return BadArguments(arg + " needs a file");
@@ -201,6 +207,8 @@ int main(int argc, char** argv) {
     // Recordings: a replay takes no other input; the test pattern is not the game.
     if (!options.replayPath.empty() && !options.scriptPath.empty())
         return BadArguments("--replay takes its input from the recording, not --script");
+    if (options.rewriteCheckpoints && options.replayPath.empty())
+        return BadArguments("--rewrite-checkpoints needs --replay FILE");
     if (testPattern && (!options.recordPath.empty() || !options.replayPath.empty()))
         return BadArguments("--record and --replay play the game, not the test pattern");
     options.build = "aerotussle " AEROTUSSLE_VERSION;

@@ -290,6 +290,7 @@ bool PlatformOpen(const PlatformOptions& options) {
             std::fprintf(stderr, "replay: recorded by build '%s'; this is '%s'\n",
                          recording.build.c_str(), options.build.c_str());
         replayer = std::make_unique<Replayer>(std::move(recording), options.replayPath);
+        if (options.rewriteCheckpoints) replayer->RewriteCheckpoints(text, options.build);
     } else if (!options.recordPath.empty()) {
         recorder = Recorder::Open(options.recordPath, options.build, error);
         if (!recorder) {

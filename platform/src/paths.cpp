@@ -1,9 +1,13 @@
 #include "platform/paths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace platform_paths {
@@ -86,6 +90,36 @@ bool MakeDirectories(const std::string& path) {
         return false;
     if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
     return IsDirectory(path);
+}
+
+bool ReplaceFile(const std::string& path, const std::string& text, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why + ": " + std::strerror(errno);
+        return false;
+    };
+    const std::string temp = path + ".tmp" + std::to_string(getpid());
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("cannot write " + temp);
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t w = write(fd, text.data() + done, text.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) break;
+        done += static_cast<size_t>(w);
+    }
+    const bool written = done == text.size() && fsync(fd) == 0;
+    const int savedErrno = errno;
+    if (close(fd) != 0 || !written) {
+        errno = written ? errno : savedErrno;
+        unlink(temp.c_str());
+        return fail("cannot write " + temp);
+    }
+    if (rename(temp.c_str(), path.c_str()) != 0) {
+        const std::string why = "cannot replace " + path;
+        unlink(temp.c_str());
+        return fail(why);
+    }
+    return true;
 }
 
 }  // namespace platform_paths

@@ -1,8 +1,5 @@
 #include "platform/port_settings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -144,30 +141,7 @@ bool Save(const std::string& path, const PortSettings& settings, std::string* er
     if (slash != std::string::npos && slash > 0 &&
         !platform_paths::MakeDirectories(path.substr(0, slash)))
         return fail("cannot make the folder of " + path);
-    const std::string temp = path + ".tmp" + std::to_string(getpid());
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("cannot write " + temp);
-    const std::string text = Format(settings);
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t w = write(fd, text.data() + done, text.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) break;
-        done += static_cast<size_t>(w);
-    }
-    const bool written = done == text.size() && fsync(fd) == 0;
-    const int savedErrno = errno;
-    if (close(fd) != 0 || !written) {
-        errno = written ? errno : savedErrno;
-        unlink(temp.c_str());
-        return fail("cannot write " + temp);
-    }
-    if (rename(temp.c_str(), path.c_str()) != 0) {
-        const std::string why = "cannot replace " + path;
-        unlink(temp.c_str());
-        return fail(why);
-    }
-    return true;
+    return platform_paths::ReplaceFile(path, Format(settings), error);
 }
 
 std::string DefaultPath() {

@@ -3,6 +3,7 @@
 #include <cinttypes>
 
 #include "core.h"
+#include "platform/paths.h"
 
 namespace platform_detail {
 
@@ -157,11 +158,33 @@ void Replayer::Catch() {
         Apply(line);
     }
     // A recording cut short (no end line) ends after its last line.
-    if (!ended_ && next_ >= rec_.lines.size()) {
-        ended_ = true;
-        Matched();
-        Stop();
+    if (!ended_ && next_ >= rec_.lines.size()) Reached();
+}
+
+void Replayer::RewriteCheckpoints(std::string text, std::string build) {
+    rewrite_ = true;
+    text_ = std::move(text);
+    build_ = std::move(build);
+}
+
+void Replayer::Reached() {
+    ended_ = true;
+    if (rewrite_) WriteBack();
+    else Matched();
+    Stop();
+}
+
+void Replayer::WriteBack() {
+    std::string error;
+    if (!platform_paths::ReplaceFile(name_, RewriteRecording(text_, hashes_, build_), &error)) {
+        std::fprintf(stderr, "%s: the recording was not rewritten: %s\n", name_.c_str(),
+                     error.c_str());
+        MarkFailed();
+        return;
     }
+    std::printf("replay rewrote %d checkpoint%s (%d changed) in %s\n", matched_,
+                matched_ == 1 ? "" : "s", changed_, name_.c_str());
+    std::fflush(stdout);
 }
 
 void Replayer::Matched() const {
@@ -209,6 +232,13 @@ void Replayer::Apply(const ScriptLine& line) {
         case ScriptOp::Tod: in_.tod = static_cast<int>(line.a); break;
         case ScriptOp::File: files_[line.path] = {line.a == 0, line.data}; break;
         case ScriptOp::Checkpoint:
+            if (rewrite_) {
+                const uint64_t hash = Fnv1a64(StateText());
+                hashes_[line.lineNumber] = hash;
+                changed_ += hash != line.hash;
+                ++matched_;
+                break;
+            }
             if (line.frame != FrameCount() || line.hash != Fnv1a64(StateText())) {
                 std::fprintf(stderr, "replay: state differs at frame %ld\n", line.frame);
                 MarkFailed();
@@ -218,11 +248,7 @@ void Replayer::Apply(const ScriptLine& line) {
             }
             ++matched_;
             break;
-        case ScriptOp::End:
-            ended_ = true;
-            Matched();
-            Stop();
-            return;
+        case ScriptOp::End: Reached(); return;
         case ScriptOp::Capture:
         case ScriptOp::State:
         case ScriptOp::Quit: break;  // refused by the reader
@@ -237,6 +263,7 @@ void Replayer::Finish() {
     std::fprintf(stderr,
                  "replay: the game ended at frame %ld; the recording goes on to frame %ld\n",
                  FrameCount(), last);
+    if (rewrite_) std::fprintf(stderr, "%s: not rewritten\n", name_.c_str());
     MarkFailed();
 }
 

@@ -81,13 +81,19 @@ public:
         in_.cursorY = y;
     }
     bool File(const std::string& name, std::string& bytes) const;
+    // Instead of checking the checkpoints, writes the recording back at its end with the
+    // state hashes of this run and this build's name. text: the recording as it was read.
+    void RewriteCheckpoints(std::string text, std::string build);
     // The run ends: complains when it ends before the recording does.
     void Finish();
     bool Ended() const { return ended_; }
 
 private:
     void Apply(const ScriptLine& line);
+    // The recording's end was reached: reports, or writes the recording back.
+    void Reached();
     void Matched() const;
+    void WriteBack();
     Recording rec_;
     std::string name_;
     size_t next_ = 0;
@@ -95,6 +101,10 @@ private:
     bool clockSet_ = false;
     std::map<std::string, std::pair<bool, std::string>> files_;
     int matched_ = 0;
+    bool rewrite_ = false;
+    std::string text_, build_;        // rewriting: the recording as read, this build
+    std::map<int, uint64_t> hashes_;  // rewriting: line number -> this run's hash
+    int changed_ = 0;
     bool ended_ = false;
     bool finished_ = false;
 };

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -15,6 +17,11 @@ std::vector<std::string> Split(const std::string& s) {
     std::string w;
     while (in >> w) words.push_back(w);
     return words;
+}
+
+// A comment line that names the build: "# build NAME".
+bool IsBuildLine(const std::vector<std::string>& words) {
+    return words.size() >= 3 && words[0] == "#" && words[1] == "build";
 }
 
 }  // namespace
@@ -273,7 +280,7 @@ bool ParseRecording(const std::string& text, const std::string& name, Recording&
         }
         if (words.empty()) continue;
         if (words[0][0] == '#') {
-            if (words[0] == "#" && words.size() >= 3 && words[1] == "build" && out.build.empty()) {
+            if (IsBuildLine(words) && out.build.empty()) {
                 const size_t at = line.find("build") + 6;
                 out.build = at < line.size() ? line.substr(at) : std::string();
             }
@@ -314,4 +321,57 @@ bool ParseRecording(const std::string& text, const std::string& name, Recording&
     }
     if (!header) return fail("empty file: not a recording");
     return true;
+}
+
+std::string RewriteRecording(const std::string& text, const std::map<int, uint64_t>& checkpoints,
+                             const std::string& build) {
+    struct Line {
+        std::string body, ending;  // the text, and its "\n" or "\r\n" (if any)
+    };
+    std::vector<Line> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t nl = text.find('\n', at);
+        Line l;
+        l.body = text.substr(at, nl == std::string::npos ? std::string::npos : nl - at);
+        l.ending = nl == std::string::npos ? "" : "\n";
+        if (!l.ending.empty() && !l.body.empty() && l.body.back() == '\r') {
+            l.body.pop_back();
+            l.ending = "\r\n";
+        }
+        lines.push_back(std::move(l));
+        at = nl == std::string::npos ? text.size() : nl + 1;
+    }
+    const std::string buildLine = "# build " + (build.empty() ? std::string("-") : build);
+    bool named = false;
+    for (size_t i = 1; i < lines.size() && !named; ++i) {
+        if (!IsBuildLine(Split(lines[i].body))) continue;
+        lines[i].body = buildLine;
+        named = true;
+    }
+    for (const auto& [number, hash] : checkpoints) {
+        if (number < 1 || static_cast<size_t>(number) > lines.size()) continue;
+        // The third word of "FRAME checkpoint HASH".
+        std::string& body = lines[number - 1].body;
+        size_t at = 0;
+        for (int word = 0; word < 2; ++word) {
+            while (at < body.size() && std::isspace(static_cast<unsigned char>(body[at]))) ++at;
+            while (at < body.size() && !std::isspace(static_cast<unsigned char>(body[at]))) ++at;
+        }
+        while (at < body.size() && std::isspace(static_cast<unsigned char>(body[at]))) ++at;
+        if (at + 16 > body.size()) continue;
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016" PRIx64, hash);
+        body.replace(at, 16, hex);
+    }
+    std::string out;
+    out.reserve(text.size() + buildLine.size() + 2);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        out += lines[i].body;
+        out += lines[i].ending;
+        if (i == 0 && !named) {
+            if (lines[0].ending.empty()) out += "\n";
+            out += buildLine + "\n";
+        }
+    }
+    return out;
 }

@@ -249,11 +249,18 @@ TEST_F(CoinBattle, ACoinPickedUpCountsInTheNextFramesCheck) {
 }
 
 // The whole battle through the match loop: fighter 1 walks into the pit and falls without
-// losing stock, then every coin in play is brought to fighter 0, who wins.
+// losing stock, then every coin in play is brought to fighter 0, who wins. The pit's creature
+// may catch a fighter on the way; each catch stops the music.
 int gatherFrom = 0;
 int lowestStock1 = 99;
 bool sawFall1 = false;
+int catches = 0;
+bool held[kSlots] = {};
 void GatherCoinsToFighter0() {
+    for (int i = 0; i < kSlots; ++i) {
+        catches += IsTrue(Captured[i]) && !held[i];
+        held[i] = IsTrue(Captured[i]);
+    }
     if (IsTrue(IntroActive) || IsTrue(VersusBanner)) return;
     lowestStock1 = std::min<int>(lowestStock1, Stock[1]);
     // Blinking long after the start: fighter 1 came back from a fall.
@@ -280,6 +287,8 @@ TEST_F(CoinMatch, PlaysFromTheIntroToTheBannerAndBackToTheStageChoice) {
     gatherFrom = 250;
     lowestStock1 = 99;
     sawFall1 = false;
+    catches = 0;
+    std::fill(std::begin(held), std::end(held), false);
     game_test::OnPresent(&GatherCoinsToFighter0);
     RunMatch();
     game_test::OnPresent(nullptr);
@@ -289,7 +298,7 @@ TEST_F(CoinMatch, PlaysFromTheIntroToTheBannerAndBackToTheStageChoice) {
     EXPECT_LT(Frames().size(), 800u) << "ended by Esc, not by the win";
     EXPECT_EQ(Wins[0], 1);
     EXPECT_EQ(Wins[1], 3);
-    EXPECT_EQ(SoundCount('s', kMusicBattle), 1);
+    EXPECT_EQ(SoundCount('s', kMusicBattle), 1 + catches);
     EXPECT_EQ(SoundCount('p', kSoundWin), 1);
     EXPECT_GE(SoundCount('p', kSoundCoin), 1);
     EXPECT_EQ(BannerFrames(), 119);

@@ -17,10 +17,13 @@ struct Draw {
     int range = 120;
 };
 
-// Sets the clock to the first reading whose reseed gives these draws in order.
+// Sets the clock to the first reading whose reseed, from the generator's present state, gives
+// these draws in order.
 inline void ClockDrawing(const std::vector<Draw>& draws) {
+    const uint32_t state = Main_Module::RndState;
     for (uint32_t ms = 1; ms < 50'000'000u; ++ms) {
-        Main_Module::RandomSeed(ms);
+        Main_Module::RandomSeed(state);
+        Main_Module::RandomMix(ms);
         bool fits = true;
         for (const Draw& d : draws) {
             const int r = static_cast<int>(d.range * Main_Module::Rnd());
@@ -30,10 +33,12 @@ inline void ClockDrawing(const std::vector<Draw>& draws) {
             }
         }
         if (fits) {
+            Main_Module::RandomSeed(state);
             PlatformHeadlessSetClock(ms);
             return;
         }
     }
+    Main_Module::RandomSeed(state);
     ADD_FAILURE() << "no clock reading gives these draws";
 }
 

@@ -1,10 +1,10 @@
 // The stage creature: leap start, arc and follow, catches and their hold, the shields, the
 // knocked-away sequence and the creature layer of the renderer.
-#include <cmath>
 #include <initializer_list>
 #include <utility>
 #include <vector>
 
+#include "CpuTestSupport.h"
 #include "GameHarness.h"
 #include "common/CpuState.h"
 #include "common/MatchState.h"
@@ -32,25 +32,11 @@ namespace {
 
 using SoundList = std::vector<std::pair<char, int>>;
 
-// The creature's draw, 1..100, of the n-th random value after a reseed at clock ms.
-int Draw(uint32_t ms, int n) {
-    RandomSeed(ms);
-    double u = 0;
-    for (int k = 0; k <= n; ++k) u = Rnd();
-    return static_cast<int>(std::floor(100 * u + 1));
-}
-
-// Sets the clock so that the creature's next step draws these values in slot order.
+// Sets the clock so that the creature's next step draws these values (1..100) in slot order.
 void ClockDrawing(std::initializer_list<int> draws) {
-    for (uint32_t ms = 0; ms < 1000000; ++ms) {
-        bool all = true;
-        int n = 0;
-        for (int r : draws) all = all && Draw(ms, n++) == r;
-        if (!all) continue;
-        PlatformHeadlessSetClock(ms);
-        return;
-    }
-    FAIL() << "no clock value draws these";
+    std::vector<cpu_test::Draw> wanted;
+    for (int r : draws) wanted.push_back({r - 1, 100});
+    cpu_test::ClockDrawing(wanted);
 }
 
 class Creature : public game_test::GameHarness {

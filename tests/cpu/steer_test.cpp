@@ -79,11 +79,12 @@ TEST_F(Steer, HalfChanceTestPassesAboveHalfTheHandicap) {
 }
 
 // Flap inputs of slot 1 over frames in which the behaviour always asks for a flap, as runs
-// of equal values after the first run.
+// of equal values after the first run. Every frame's random tests fail.
 std::vector<int> FlapRuns(int frames) {
     std::vector<int> runs;
     int last = -1;
     for (int f = 0; f < frames; ++f) {
+        ClockDrawing({{0}, {0}});
         SteerComputers();
         const int on = IsTrue(InFlap[1]) && IsTrue(InFlapHold[1]);
         if (on == last) ++runs.back();
@@ -108,7 +109,6 @@ TEST_F(Steer, FlapsInBurstsAndRestsByTheHandicap) {
         CpuFlapCount[1] = 0;
         // Low below the player and far to the side: flaps, never turns to a chase or evasion.
         Place(1, 600, 440);
-        ClockDrawing({{0}, {0}});
         const std::vector<int> runs = FlapRuns(80);
         EXPECT_EQ(CpuFlapBurst[1], c.burst);
         ASSERT_GE(runs.size(), 4u);

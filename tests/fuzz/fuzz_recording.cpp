@@ -1,7 +1,9 @@
 // The recording parser (--replay). A recording it accepts is in position order, holds no
 // script-only command, keeps its files within bounds and counts its checkpoints; one it
-// refuses names the line and leaves nothing.
+// refuses names the line and leaves nothing. One accepted and written back with other
+// checkpoints and another build (--rewrite-checkpoints) reads as the same lines.
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "platform/recording.h"
@@ -46,5 +48,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!good) std::abort();
     }
     if (checkpoints != rec.checkpoints) std::abort();
+
+    std::map<int, uint64_t> hashes;
+    for (const ScriptLine& l : rec.lines)
+        if (l.op == ScriptOp::Checkpoint) hashes[l.lineNumber] = ~l.hash;
+    Recording back;
+    if (!ParseRecording(RewriteRecording(text, hashes, "fuzz"), "in", back, nullptr) ||
+        back.build != "fuzz" || back.lines.size() != rec.lines.size() ||
+        back.checkpoints != rec.checkpoints)
+        std::abort();
+    for (size_t i = 0; i < rec.lines.size(); ++i) {
+        const ScriptLine &was = rec.lines[i], &is = back.lines[i];
+        const uint64_t hash = was.op == ScriptOp::Checkpoint ? ~was.hash : was.hash;
+        if (is.op != was.op || is.frame != was.frame || is.step != was.step || is.a != was.a ||
+            is.b != was.b || is.c != was.c || is.path != was.path || is.data != was.data ||
+            is.hash != hash)
+            std::abort();
+    }
     return 0;
 }

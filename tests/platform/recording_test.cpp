@@ -115,12 +115,15 @@ protected:
     }
 
     // Replays run.rec (or the given text); returns the exit code, the state in *state.
-    int Replay(std::string* state, const std::string* text = nullptr) {
+    // rewrite: writes the checkpoints back instead of checking them, as build "rewriter".
+    int Replay(std::string* state, const std::string* text = nullptr, bool rewrite = false) {
         if (text) std::ofstream(dir_ / "run.rec", std::ios::binary) << *text;
         g_mini = Mini{};
         PlatformOptions o;
         o.headless = true;
         o.replayPath = (dir_ / "run.rec").string();
+        o.rewriteCheckpoints = rewrite;
+        if (rewrite) o.build = "rewriter";
         if (!PlatformOpen(o)) return -1;
         try {
             for (;;) MiniFrame([] {});
@@ -311,6 +314,63 @@ TEST_F(Recordings, ASettingsFileReadIsKeptAndGivenBack) {
     EXPECT_FALSE(found);
 }
 
+TEST_F(Recordings, RewritingPutsThisRunsHashesInTheCheckpointsAndKeepsTheRest) {
+    Record(kScript);
+    const std::string before = ReadFile(dir_ / "run.rec");
+    g_breakFrom = 150;  // a rule changed: the state differs from frame 150 on
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(Replay(nullptr, nullptr, true), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "replay rewrote 2 checkpoints (1 changed) in " + (dir_ / "run.rec").string() + "\n");
+    const std::string after = ReadFile(dir_ / "run.rec");
+    std::istringstream a(before), b(after);
+    std::string lineA, lineB;
+    int differing = 0;
+    while (std::getline(a, lineA) && std::getline(b, lineB)) {
+        if (lineA == lineB) continue;
+        ++differing;
+        if (lineA.rfind("# build ", 0) == 0) {
+            EXPECT_EQ(lineB, "# build rewriter");
+        } else {
+            EXPECT_EQ(lineA.rfind("200 checkpoint ", 0), 0u) << lineA;
+            EXPECT_EQ(lineB.rfind("200 checkpoint ", 0), 0u) << lineB;
+        }
+    }
+    EXPECT_EQ(differing, 2) << after;
+    EXPECT_EQ(after.size(),
+              before.size() + std::string("rewriter").size() - std::string("test").size());
+    // No temporary file left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+
+    // The rewritten recording matches the changed rule, and no longer the old one.
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(Replay(nullptr), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "replay matched 2 checkpoints\n");
+    g_breakFrom = -1;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Replay(nullptr), 1);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("replay: state differs at frame 200"),
+              std::string::npos);
+}
+
+TEST_F(Recordings, ARewriteThatCannotCompleteLeavesTheFileAsItWas) {
+    Record(kScript);
+    const std::string recorded = ReadFile(dir_ / "run.rec");
+    // A game that stops before the recording's end (a close of its own before an end moved
+    // far out, as in AGameThatStopsBeforeTheRecordingEndsFails), and a malformed recording.
+    const std::string cutShort =
+        recorded.substr(0, recorded.rfind('\n', recorded.rfind(" end\n")) + 1) +
+        "260 close\n900 end\n";
+    const std::string malformed = recorded + "901 keydown 13\n";
+    for (const std::string* text : {&cutShort, &malformed}) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_NE(Replay(nullptr, text, true), 0);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ReadFile(dir_ / "run.rec"), *text) << err;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+    }
+}
+
 TEST(RecordingReader, ReadsEveryKindOfLine) {
     const std::string text = std::string(kRecordingHeader) +
                              "\n# build aerotussle 0.1\n"
@@ -371,6 +431,46 @@ TEST(RecordingReader, RefusesMalformedTextNamingTheLine) {
         EXPECT_FALSE(ParseRecording(c.text, "r.rec", r, &error)) << c.text;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << "\ngot: " << error;
         EXPECT_TRUE(r.lines.empty());
+    }
+}
+
+TEST(RecordingReader, RewriteChangesOnlyTheCheckpointsAndTheBuildLine) {
+    const std::string head = std::string(kRecordingHeader);
+    struct Case {
+        std::string text;
+        std::map<int, uint64_t> checkpoints;
+        std::string build, rewritten;
+    };
+    const Case cases[] = {
+        {head +
+             "\n# build old\n0:3 file Config.UAC -\n100 checkpoint 0123456789abcdef\n100:1 end\n",
+         {{4, 0xabc}},
+         "new",
+         head +
+             "\n# build new\n0:3 file Config.UAC -\n100 checkpoint 0000000000000abc\n100:1 end\n"},
+        // Line endings, spacing and case of the rest as they were.
+        {head + "\r\n# build old\r\n\t100  checkpoint   0123456789ABCDEF \r\n100:1 end",
+         {{3, 0xfedcba9876543210}},
+         "new",
+         head + "\r\n# build new\r\n\t100  checkpoint   fedcba9876543210 \r\n100:1 end"},
+        // No build line: one goes after the first; only the first of several is the build's.
+        {head + "\n100 checkpoint 0123456789abcdef\n",
+         {{2, 1}},
+         "new",
+         head + "\n# build new\n100 checkpoint 0000000000000001\n"},
+        {head, {}, "new", head + "\n# build new\n"},
+        {head + "\n# a note\n# build a\n# build b\n",
+         {},
+         "",
+         head + "\n# a note\n# build -\n# build b\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string out = RewriteRecording(c.text, c.checkpoints, c.build);
+        EXPECT_EQ(out, c.rewritten) << c.text;
+        Recording r;
+        std::string error;
+        EXPECT_TRUE(ParseRecording(out, "r.rec", r, &error)) << error;
+        EXPECT_EQ(r.build, c.build.empty() ? "-" : c.build);
     }
 }
 

@@ -22,6 +22,10 @@ struct PlatformOptions {
     std::string recordPath;
     // Plays that recording instead of taking input, and checks its checkpoints.
     std::string replayPath;
+    // With replayPath: instead of checking the checkpoints, writes the recording back (by a
+    // temporary file renamed over it) with this run's state hashes and this build's name,
+    // once its end is reached.
+    bool rewriteCheckpoints = false;
     // Names the build in a recording's header.
     std::string build;
 };

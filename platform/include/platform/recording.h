@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,13 @@ struct Recording {
 // False with "name:line: reason" in *error at the first bad line; never throws on any text.
 bool ParseRecording(const std::string& text, const std::string& name, Recording& out,
                     std::string* error);
+
+// A recording's text with the checkpoint of each line number given (counted from 1, as the
+// reader counts them) set to its hash, and its build line naming build (one is added after
+// the first line when there is none). Every other byte stays as it was. The text must be a
+// recording ParseRecording accepts, the line numbers those of its checkpoint lines.
+std::string RewriteRecording(const std::string& text, const std::map<int, uint64_t>& checkpoints,
+                             const std::string& build);
 
 // FNV-1a, 64 bits.
 uint64_t Fnv1a64(const std::string& text);
