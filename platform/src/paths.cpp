@@ -2,12 +2,17 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
+
+#include "platform/files.h"
 
 namespace platform_paths {
 namespace {
+
+// A few lines; a file this big is not one.
+constexpr size_t kMaxUserDirsBytes = 64 * 1024;
 
 std::string Env(const char* name) {
     const char* v = std::getenv(name);
@@ -66,12 +71,16 @@ std::string GameConfigDir() {
 std::string PicturesDir() {
     const std::string home = Trimmed(Home());
     const std::string config = ConfigHome();
-    if (!config.empty()) {
-        std::ifstream in(config + "/user-dirs.dirs");
-        std::string line, found;
-        while (std::getline(in, line)) {
-            const std::string v = UserDirValue(line, "XDG_PICTURES_DIR");
+    std::string text;
+    if (!config.empty() &&
+        platform_files::ReadRegularFile(config + "/user-dirs.dirs", kMaxUserDirsBytes, text) ==
+            platform_files::ReadStatus::Ok) {
+        std::string found;
+        for (size_t at = 0; at < text.size();) {
+            const size_t end = std::min(text.find('\n', at), text.size());
+            const std::string v = UserDirValue(text.substr(at, end - at), "XDG_PICTURES_DIR");
             if (!v.empty()) found = Trimmed(v);
+            at = end + 1;
         }
         if (!found.empty() && found != home) return found;
     }
