@@ -70,6 +70,8 @@ void Stop();
 void FillJoystick(JOYINFOEX& info, uint32_t x, uint32_t y, uint32_t buttons);
 
 bool CaptureFrame(CapturedFrame& frame);
+// The frame as the bytes of an 8-bit RGB PNG file. False with the reason in *error.
+bool EncodePng(const CapturedFrame& frame, std::string& out, std::string* error);
 void RunWindowCommand(WindowCommand command);
 // Through the executable's picture mapping; false when there is none or it cannot map.
 bool WindowToPicture(int32_t wx, int32_t wy, float& px, float& py);

@@ -3,6 +3,7 @@
 #include <cinttypes>
 
 #include "core.h"
+#include "platform/files.h"
 
 namespace platform_detail {
 
@@ -125,7 +126,8 @@ void Recorder::TodRead(int seconds) {
 }
 
 void Recorder::FileRead(const std::string& name, const std::string& bytes, bool found) {
-    Line("file " + name + " " + (found ? Hex(bytes) : std::string("-")));
+    // An empty file: its name alone.
+    Line("file " + name + (!found ? " -" : bytes.empty() ? "" : " " + Hex(bytes)));
 }
 
 void Recorder::Checkpoint(long frame, uint64_t hash) {
@@ -140,7 +142,10 @@ void Recorder::Finish() {
     finished_ = true;
     const bool written = !std::ferror(out_);
     if (std::fclose(out_) != 0 || !written) {
-        std::fprintf(stderr, "%s: the recording could not be written in full\n", path_.c_str());
+        std::fprintf(
+            stderr, "%s\n",
+            platform_files::Printable(path_ + ": the recording could not be written in full")
+                .c_str());
         MarkFailed();
     }
     out_ = nullptr;
@@ -150,14 +155,14 @@ void Recorder::Finish() {
 
 void Replayer::Catch() {
     const long frame = FrameCount(), step = StepCount();
-    while (!ended_ && next_ < rec_.lines.size()) {
-        const ScriptLine& line = rec_.lines[next_];
-        if (line.frame > frame || (line.frame == frame && line.step > step)) break;
-        ++next_;
+    while (!ended_ && Peek()) {
+        if (pending_.frame > frame || (pending_.frame == frame && pending_.step > step)) break;
+        hasPending_ = false;
+        const ScriptLine line = std::move(pending_);
         Apply(line);
     }
     // A recording cut short (no end line) ends after its last line.
-    if (!ended_ && next_ >= rec_.lines.size()) {
+    if (!ended_ && !Peek()) {
         ended_ = true;
         Matched();
         Stop();
@@ -233,10 +238,9 @@ void Replayer::Finish() {
     if (finished_) return;
     finished_ = true;
     if (ended_) return;
-    const long last = rec_.lines.empty() ? 0 : rec_.lines.back().frame;
     std::fprintf(stderr,
                  "replay: the game ended at frame %ld; the recording goes on to frame %ld\n",
-                 FrameCount(), last);
+                 FrameCount(), lastFrame_);
     MarkFailed();
 }
 

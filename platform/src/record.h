@@ -69,8 +69,9 @@ private:
 
 class Replayer {
 public:
-    Replayer(Recording recording, std::string name)
-        : rec_(std::move(recording)), name_(std::move(name)) {}
+    // recording: checked whole already; lastFrame: the frame of its last line.
+    Replayer(ScriptReader recording, long lastFrame)
+        : rec_(std::move(recording)), lastFrame_(lastFrame) {}
     // Applies every line up to the current position.
     void Catch();
     uint32_t ClockRead();
@@ -88,9 +89,15 @@ public:
 private:
     void Apply(const ScriptLine& line);
     void Matched() const;
-    Recording rec_;
-    std::string name_;
-    size_t next_ = 0;
+    // The recording's next line, read when first wanted.
+    bool Peek() {
+        if (!hasPending_) hasPending_ = rec_.Next(pending_);
+        return hasPending_;
+    }
+    ScriptReader rec_;
+    long lastFrame_;
+    ScriptLine pending_;
+    bool hasPending_ = false;
     ReplayInputs in_;
     bool clockSet_ = false;
     std::map<std::string, std::pair<bool, std::string>> files_;

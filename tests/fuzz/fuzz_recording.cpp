@@ -1,6 +1,6 @@
 // The recording parser (--replay). A recording it accepts is in position order, holds no
-// script-only command, keeps its files within bounds and counts its checkpoints; one it
-// refuses names the line and leaves nothing.
+// script-only command, keeps its files within bounds, never goes far past its last
+// checkpoint and counts its checkpoints; one it refuses names the line and leaves nothing.
 #include <cstdlib>
 #include <string>
 
@@ -18,11 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         return 0;
     }
-    long frame = 0, step = 0;
+    long frame = 0, step = 0, checked = 0;
     int checkpoints = 0;
     for (size_t i = 0; i < rec.lines.size(); ++i) {
         const ScriptLine& l = rec.lines[i];
         if (l.frame < frame || (l.frame == frame && l.step < step) || l.step < 0) std::abort();
+        // A replay never runs far past the last state it could check.
+        if (l.frame - checked > kMaxFramesPastCheckpoint) std::abort();
+        if (l.op == ScriptOp::Checkpoint) checked = l.frame;
         frame = l.frame;
         step = l.step;
         bool good = true;
