@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lumablit.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/port_settings.h"
 #include "shell/BattleFiled.h"
@@ -15,6 +16,11 @@
 #include "test_pattern.h"
 
 namespace {
+
+// A line on stderr; paths and arguments in it come from outside.
+void PrintLine(const std::string& text) {
+    std::fprintf(stderr, "%s\n", platform_files::Printable(text).c_str());
+}
 
 bool CaptureLastFrame(CapturedFrame& frame) {
     int32_t w = 0, h = 0;
@@ -56,7 +62,7 @@ void SavePortSettings() {
     }
     std::string error;
     if (!port_settings::Save(gPort.path, s, &error))
-        std::fprintf(stderr, "aerotussle: port settings not saved: %s\n", error.c_str());
+        PrintLine("aerotussle: port settings not saved: " + error);
 }
 
 void OnWindowCommand(WindowCommand command) {
@@ -75,9 +81,8 @@ void OnWindowCommand(WindowCommand command) {
             break;
         case WindowCommand::Screenshot: {
             std::string path, error;
-            if (PlatformSaveScreenshot(&path, &error))
-                std::fprintf(stderr, "screenshot: %s\n", path.c_str());
-            else std::fprintf(stderr, "screenshot failed: %s\n", error.c_str());
+            if (PlatformSaveScreenshot(&path, &error)) PrintLine("screenshot: " + path);
+            else PrintLine("screenshot failed: " + error);
             return;
         }
         case WindowCommand::Moved: break;
@@ -136,7 +141,8 @@ constexpr const char* kUsage =
     "      F12 screenshot to the pictures folder's Aerotussle/\n";
 
 int BadArguments(const std::string& why) {
-    std::fprintf(stderr, "aerotussle: %s\n%s", why.c_str(), kUsage);
+    PrintLine("aerotussle: " + why);
+    std::fputs(kUsage, stderr);
     return 2;
 }
 

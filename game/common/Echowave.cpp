@@ -6,11 +6,9 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <filesystem>
-#include <fstream>
-#include <vector>
 
 #include "common/ProgramDir.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace Echowave {
@@ -27,7 +25,7 @@ int32_t CreateWithoutSize(int32_t device, const void* image, uint32_t, int32_t f
 }
 
 // Files larger than this are not read: no sound is that long.
-constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
+constexpr size_t kMaxFileBytes = size_t(256) << 20;
 
 template <typename F>
 bool Sym(void* handle, const char* name, F& out) {
@@ -88,21 +86,18 @@ void SoundInit(int32_t windowHandle) {
 
 int32_t LoadSound(const std::string& path, int32_t flag) {
     if (SoundDevice == 0) return 0;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return 0;
     try {
-        const std::uintmax_t length = std::filesystem::file_size(path, ec);
-        if (ec) {
-            SoundError(ec.message());
-            return 0;
-        }
-        if (length > kMaxFileBytes) return 0;
-        std::vector<char> bytes(static_cast<size_t>(length));
-        std::ifstream file(path, std::ios::binary);
-        if (!file ||
-            (length > 0 && !file.read(bytes.data(), static_cast<std::streamsize>(length)))) {
-            SoundError(std::strerror(errno ? errno : EIO));
-            return 0;
+        std::string bytes;
+        int error = 0;
+        switch (platform_files::ReadRegularFile(path, kMaxFileBytes, bytes,
+                                                platform_files::ReadPart::Whole, &error)) {
+            case platform_files::ReadStatus::Ok: break;
+            case platform_files::ReadStatus::Failed: SoundError(std::strerror(error)); return 0;
+            case platform_files::ReadStatus::NotRegular:
+                // A folder cannot be read; a pipe or device counts as no file.
+                if (error == EISDIR) SoundError(std::strerror(error));
+                return 0;
+            default: return 0;  // missing, or too long for any sound
         }
         if (bytes.empty()) return 0;  // nothing the library could take
         return dsCreateDSB(SoundDevice, bytes.data(), static_cast<uint32_t>(bytes.size()), flag);

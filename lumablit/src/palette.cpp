@@ -1,8 +1,9 @@
 // Palettes, colour matching and colour keys.
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "internal.h"
+#include "platform/files.h"
 
 namespace lb {
 namespace {
@@ -104,16 +105,15 @@ LB_EXPORT int32_t ddCreateDefPalette(void) { return NewPalette(DefaultTable()); 
 
 LB_EXPORT int32_t ddCreatePaletteFromFile(const char* path) {
     if (!State().device) return 0;
-    uint8_t bytes[14 + 40 + 1024];
-    size_t n = 0;
-    if (path) {
-        if (FILE* f = std::fopen(path, "rb")) {
-            n = std::fread(bytes, 1, sizeof bytes, f);
-            std::fclose(f);
-        }
-    }
+    // The file header, the bitmap header and the largest colour table; a pipe or device in
+    // the file's place reads as no file.
+    std::string bytes;
+    if (path)
+        platform_files::ReadRegularFile(path, 14 + 40 + 1024, bytes,
+                                        platform_files::ReadPart::Head);
     LumablitPaletteEntry table[256];
-    PaletteFromFileBytes(n ? bytes : nullptr, n, table);
+    PaletteFromFileBytes(bytes.empty() ? nullptr : reinterpret_cast<const uint8_t*>(bytes.data()),
+                         bytes.size(), table);
     return NewPalette(table);
 }
 

@@ -1,12 +1,10 @@
 // Surfaces, bitmaps and the resource table.
-#include <sys/stat.h>
-
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
 
 #include "internal.h"
+#include "platform/files.h"
 
 namespace lb {
 namespace {
@@ -27,31 +25,10 @@ std::string ResourceKey(const char* name) {
     return name;
 }
 
-// The whole of a regular file of at most limit bytes. Anything else is refused before a byte
-// is read.
-bool ReadFile(const char* path, std::vector<uint8_t>& out, size_t limit) {
-    out.clear();
-    struct stat st {};
-    if (!path || stat(path, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
-        uint64_t(st.st_size) > limit)
-        return false;
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    out.reserve(size_t(st.st_size));
-    uint8_t buf[65536];
-    size_t n;
-    bool fits = true;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        if (n > limit - out.size()) {  // it grew since
-            fits = false;
-            break;
-        }
-        out.insert(out.end(), buf, buf + n);
-    }
-    const bool ok = fits && !std::ferror(f);
-    std::fclose(f);
-    if (!ok) out.clear();
-    return ok;
+// The whole of a regular file of at most limit bytes; anything else is refused unread.
+bool ReadFile(const char* path, std::string& out, size_t limit) {
+    return path &&
+           platform_files::ReadRegularFile(path, limit, out) == platform_files::ReadStatus::Ok;
 }
 
 // Range [offset, offset + count) inside the surface's pixels.
@@ -62,8 +39,8 @@ Surface* DataRange(int32_t surface, const void* buffer, int32_t count, int32_t o
     return s;
 }
 
-int32_t SurfaceFromBitmapBytes(const std::vector<uint8_t>& bytes) {
-    const int32_t bitmap = ddCreateBitmap(bytes.data(), int32_t(bytes.size()));
+int32_t SurfaceFromBitmapBytes(const void* bytes, size_t size) {
+    const int32_t bitmap = ddCreateBitmap(bytes, int32_t(size));
     if (!bitmap) return 0;
     const int32_t surface = ddCreateSurfaceFromBitmap(bitmap);
     ddDeleteBitmap(bitmap);
@@ -132,14 +109,14 @@ LB_EXPORT int32_t ddCreateSurfaceFromBitmap(int32_t bitmap) {
 }
 
 LB_EXPORT int32_t ddCreateSurfaceFromFile(const char* path) {
-    std::vector<uint8_t> bytes;
+    std::string bytes;
     if (!State().device || !ReadFile(path, bytes, kMaxBitmapFileBytes)) return 0;
-    return SurfaceFromBitmapBytes(bytes);
+    return SurfaceFromBitmapBytes(bytes.data(), bytes.size());
 }
 
 LB_EXPORT int32_t ddCreateSurfaceFromResource(int32_t, const char* name) {
     const std::vector<uint8_t>* bytes = FindResource(name);
-    return State().device && bytes ? SurfaceFromBitmapBytes(*bytes) : 0;
+    return State().device && bytes ? SurfaceFromBitmapBytes(bytes->data(), bytes->size()) : 0;
 }
 
 LB_EXPORT int32_t ddGetPrimarySurface(void) { return State().primary; }
@@ -242,7 +219,7 @@ LB_EXPORT int32_t ddCreateBitmap(const void* bmpBytes, int32_t size) {
 }
 
 LB_EXPORT int32_t ddLoadBitmapFile(const char* path) {
-    std::vector<uint8_t> bytes;
+    std::string bytes;
     if (!ReadFile(path, bytes, kMaxBitmapFileBytes) || bytes.empty()) return 0;
     return ddCreateBitmap(bytes.data(), int32_t(bytes.size()));
 }

@@ -4,9 +4,8 @@
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
+#include "platform/files.h"
 #include "record.h"
 
 namespace platform_detail {
@@ -138,15 +137,6 @@ void Dispatch(const Event& e) {
     }
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    return !in.bad();
-}
-
 void ShowTitle() {
     Core& c = Cur();
     c.backend->SetTitle(c.labelVisible ? c.label : std::string());
@@ -209,6 +199,10 @@ void ApplyMouseButton(int button, bool down) {
 
 void ApplyClose() { Cur().queue.push_back({EventKind::Close, 0, 0, 0, 0}); }
 
+void PrintError(const std::string& message) {
+    std::fprintf(stderr, "%s\n", platform_files::Printable(message).c_str());
+}
+
 void MarkFailed() { Cur().failed = true; }
 
 void Stop() {
@@ -270,31 +264,39 @@ bool PlatformOpen(const PlatformOptions& options) {
     std::unique_ptr<Backend> backend =
         options.headless ? MakeHeadlessBackend(options, error) : MakeSdlBackend(error);
     if (!backend) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        PrintError(error);
         return false;
     }
     std::unique_ptr<Recorder> recorder;
     std::unique_ptr<Replayer> replayer;
     if (!options.replayPath.empty()) {
         std::string text;
-        if (!ReadWholeFile(options.replayPath, text)) {
-            std::fprintf(stderr, "%s: cannot read the recording\n", options.replayPath.c_str());
+        int why = 0;
+        const platform_files::ReadStatus status = platform_files::ReadRegularFile(
+            options.replayPath, kMaxScriptBytes, text, platform_files::ReadPart::Whole, &why);
+        if (status != platform_files::ReadStatus::Ok) {
+            PrintError(options.replayPath + ": cannot read the recording: " +
+                       platform_files::ReadFailure(status, kMaxScriptBytes, why));
             return false;
         }
-        Recording recording;
-        if (!ParseRecording(text, options.replayPath, recording, &error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+        // Rewriting checkpoints writes the recording back from the text as read.
+        const std::string original = options.rewriteCheckpoints ? text : std::string();
+        ScriptReader recording(std::move(text), options.replayPath, ScriptReader::Kind::Recording);
+        ScriptSummary summary;
+        if (!recording.CheckToEnd(&summary)) {
+            PrintError(recording.Error());
             return false;
         }
-        if (!options.build.empty() && recording.build != options.build)
-            std::fprintf(stderr, "replay: recorded by build '%s'; this is '%s'\n",
-                         recording.build.c_str(), options.build.c_str());
-        replayer = std::make_unique<Replayer>(std::move(recording), options.replayPath);
-        if (options.rewriteCheckpoints) replayer->RewriteCheckpoints(text, options.build);
+        if (!options.build.empty() && summary.build != options.build)
+            PrintError("replay: recorded by build '" + summary.build + "'; this is '" +
+                       options.build + "'");
+        replayer =
+            std::make_unique<Replayer>(std::move(recording), summary.lastFrame, options.replayPath);
+        if (options.rewriteCheckpoints) replayer->RewriteCheckpoints(original, options.build);
     } else if (!options.recordPath.empty()) {
         recorder = Recorder::Open(options.recordPath, options.build, error);
         if (!recorder) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+            PrintError(error);
             return false;
         }
     }

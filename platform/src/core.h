@@ -61,6 +61,8 @@ void ApplyKey(int vk, bool down);
 void ApplyMouseButton(int button, bool down);
 void ApplyClose();
 // A failure the exit code must show (message already printed).
+// Prints a message that carries outside text (file names, words from a file), escaped.
+void PrintError(const std::string& message);
 void MarkFailed();
 // Ends the run (stop handler, or flush and exit).
 void Stop();
@@ -70,6 +72,8 @@ void Stop();
 void FillJoystick(JOYINFOEX& info, uint32_t x, uint32_t y, uint32_t buttons);
 
 bool CaptureFrame(CapturedFrame& frame);
+// The frame as the bytes of an 8-bit RGB PNG file. False with the reason in *error.
+bool EncodePng(const CapturedFrame& frame, std::string& out, std::string* error);
 void RunWindowCommand(WindowCommand command);
 // Through the executable's picture mapping; false when there is none or it cannot map.
 bool WindowToPicture(int32_t wx, int32_t wy, float& px, float& py);

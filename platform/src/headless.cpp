@@ -1,10 +1,9 @@
 // Headless backend: no window, a virtual clock that moves only when the game waits, and input
 // from a script keyed to the number of presented frames.
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "core.h"
+#include "platform/files.h"
 
 namespace platform_detail {
 
@@ -17,17 +16,15 @@ constexpr int kReadsPerStall = 100000;
 
 class HeadlessBackend final : public Backend {
 public:
-    HeadlessBackend(std::vector<ScriptLine> script, std::string name, long frameLimit)
+    // script: checked whole already.
+    HeadlessBackend(ScriptReader script, std::string name, long frameLimit)
         : script_(std::move(script)), name_(std::move(name)), frameLimit_(frameLimit) {}
 
     void Pump() override {
         if (pumping_) return;
         pumping_ = true;
         const long frames = FrameCount();
-        while (next_ < script_.size() && script_[next_].frame <= frames) {
-            const ScriptLine& line = script_[next_++];
-            Apply(line);
-        }
+        while (Peek() && pending_.frame <= frames) Apply(Take());
         pumping_ = false;
         if (frameLimit_ >= 0 && frames >= frameLimit_) Stop();
     }
@@ -66,7 +63,7 @@ public:
         if (!quiet_) std::fprintf(stderr, "Label1: %s\n", title.c_str());
     }
     void Message(const std::string& text, const std::string& caption, MessageIcon) override {
-        std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+        Print("[" + caption + "] " + text);
     }
 
     uint32_t Joystick(JOYINFOEX& info) override {
@@ -90,14 +87,13 @@ public:
 
     void Finish() override {
         int missed = 0;
-        for (size_t i = next_; i < script_.size(); ++i)
-            if (script_[i].op == ScriptOp::Capture || script_[i].op == ScriptOp::State) {
-                if (missed++ == 0)
-                    std::fprintf(stderr, "%s:%d: the run ended at frame %ld before this line ran\n",
-                                 name_.c_str(), script_[i].lineNumber, FrameCount());
-            }
+        while (Peek()) {
+            const ScriptLine line = Take();
+            if ((line.op == ScriptOp::Capture || line.op == ScriptOp::State) && missed++ == 0)
+                Print(Where(line) + "the run ended at frame " + std::to_string(FrameCount()) +
+                      " before this line ran");
+        }
         if (missed) MarkFailed();
-        next_ = script_.size();
     }
 
     void SetQuiet(bool quiet) { quiet_ = quiet; }
@@ -108,9 +104,23 @@ private:
                                : std::string();
     }
 
+    static void Print(const std::string& message) {
+        std::fprintf(stderr, "%s\n", platform_files::Printable(message).c_str());
+    }
+
     void Fail(const ScriptLine& line, const std::string& what) {
-        std::fprintf(stderr, "%s%s\n", Where(line).c_str(), what.c_str());
+        Print(Where(line) + what);
         MarkFailed();
+    }
+
+    // The script's next line, read when first wanted.
+    bool Peek() {
+        if (!hasPending_) hasPending_ = script_.Next(pending_);
+        return hasPending_;
+    }
+    ScriptLine Take() {
+        hasPending_ = false;
+        return std::move(pending_);
     }
 
     void Apply(const ScriptLine& line) {
@@ -142,10 +152,9 @@ private:
                 break;
             }
             case ScriptOp::State: {
-                std::ofstream out(line.path, std::ios::binary | std::ios::trunc);
-                out << StateText() << "\n";
-                out.close();
-                if (!out) Fail(line, "state " + line.path + ": cannot write the file");
+                std::string error;
+                if (!platform_files::WriteFileAtomically(line.path, StateText() + "\n", {}, &error))
+                    Fail(line, "state " + line.path + ": " + error);
                 break;
             }
             case ScriptOp::Close: QueueClose(); break;
@@ -158,10 +167,11 @@ private:
         }
     }
 
-    std::vector<ScriptLine> script_;
+    ScriptReader script_;
     std::string name_;
     long frameLimit_;
-    size_t next_ = 0;
+    ScriptLine pending_;
+    bool hasPending_ = false;
     bool pumping_ = false;
     bool quiet_ = false;
     uint32_t clock_ = 0;
@@ -177,18 +187,21 @@ std::unique_ptr<Backend> MakeHeadlessBackend(const PlatformOptions& options, std
     std::string text = options.scriptText;
     std::string name = options.scriptName;
     if (!options.scriptPath.empty()) {
-        std::ifstream in(options.scriptPath, std::ios::binary);
-        if (!in) {
-            error = options.scriptPath + ": cannot read the script";
+        int why = 0;
+        const platform_files::ReadStatus status = platform_files::ReadRegularFile(
+            options.scriptPath, kMaxScriptBytes, text, platform_files::ReadPart::Whole, &why);
+        if (status != platform_files::ReadStatus::Ok) {
+            error = options.scriptPath + ": cannot read the script: " +
+                    platform_files::ReadFailure(status, kMaxScriptBytes, why);
             return nullptr;
         }
-        std::ostringstream all;
-        all << in.rdbuf();
-        text = all.str();
         name = options.scriptPath;
     }
-    std::vector<ScriptLine> script;
-    if (!ParseScript(text, name, script, error)) return nullptr;
+    ScriptReader script(std::move(text), name, ScriptReader::Kind::Script);
+    if (!script.CheckToEnd()) {
+        error = script.Error();
+        return nullptr;
+    }
     auto backend = std::make_unique<HeadlessBackend>(std::move(script), name, options.frameLimit);
     // The stand-in backend of code that never opened the platform stays silent.
     backend->SetQuiet(!options.headless);

@@ -1,17 +1,18 @@
 #include "platform/paths.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
+
+#include "platform/files.h"
 
 namespace platform_paths {
 namespace {
+
+// A few lines; a file this big is not one.
+constexpr size_t kMaxUserDirsBytes = 64 * 1024;
 
 std::string Env(const char* name) {
     const char* v = std::getenv(name);
@@ -70,12 +71,16 @@ std::string GameConfigDir() {
 std::string PicturesDir() {
     const std::string home = Trimmed(Home());
     const std::string config = ConfigHome();
-    if (!config.empty()) {
-        std::ifstream in(config + "/user-dirs.dirs");
-        std::string line, found;
-        while (std::getline(in, line)) {
-            const std::string v = UserDirValue(line, "XDG_PICTURES_DIR");
+    std::string text;
+    if (!config.empty() &&
+        platform_files::ReadRegularFile(config + "/user-dirs.dirs", kMaxUserDirsBytes, text) ==
+            platform_files::ReadStatus::Ok) {
+        std::string found;
+        for (size_t at = 0; at < text.size();) {
+            const size_t end = std::min(text.find('\n', at), text.size());
+            const std::string v = UserDirValue(text.substr(at, end - at), "XDG_PICTURES_DIR");
             if (!v.empty()) found = Trimmed(v);
+            at = end + 1;
         }
         if (!found.empty() && found != home) return found;
     }
@@ -90,36 +95,6 @@ bool MakeDirectories(const std::string& path) {
         return false;
     if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
     return IsDirectory(path);
-}
-
-bool ReplaceFile(const std::string& path, const std::string& text, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = why + ": " + std::strerror(errno);
-        return false;
-    };
-    const std::string temp = path + ".tmp" + std::to_string(getpid());
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("cannot write " + temp);
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t w = write(fd, text.data() + done, text.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) break;
-        done += static_cast<size_t>(w);
-    }
-    const bool written = done == text.size() && fsync(fd) == 0;
-    const int savedErrno = errno;
-    if (close(fd) != 0 || !written) {
-        errno = written ? errno : savedErrno;
-        unlink(temp.c_str());
-        return fail("cannot write " + temp);
-    }
-    if (rename(temp.c_str(), path.c_str()) != 0) {
-        const std::string why = "cannot replace " + path;
-        unlink(temp.c_str());
-        return fail(why);
-    }
-    return true;
 }
 
 }  // namespace platform_paths

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/files.h"
 #include "platform/paths.h"
 
 namespace port_settings {
@@ -116,32 +117,31 @@ std::string Format(const PortSettings& s) {
 }
 
 PortSettings Load(const std::string& path) {
-    FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
-    if (!f) return {};
-    std::string text(kMaxFileBytes, '\0');
-    const size_t n = std::fread(text.data(), 1, text.size(), f);
-    std::fclose(f);
-    text.resize(n);
+    std::string text;
+    if (platform_files::ReadRegularFile(path, kMaxFileBytes, text,
+                                        platform_files::ReadPart::Head) !=
+        platform_files::ReadStatus::Ok)
+        return {};
     // A file cut at the limit loses its last, partial line.
-    if (n == kMaxFileBytes)
+    if (text.size() == kMaxFileBytes)
         text.resize(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n'));
     return Parse(text);
 }
 
 bool Save(const std::string& path, const PortSettings& settings, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = why + ": " + std::strerror(errno);
-        return false;
-    };
     if (path.empty()) {
-        errno = ENOENT;
-        return fail("no config folder");
+        if (error) *error = "no config folder";
+        return false;
     }
     const size_t slash = path.find_last_of('/');
     if (slash != std::string::npos && slash > 0 &&
-        !platform_paths::MakeDirectories(path.substr(0, slash)))
-        return fail("cannot make the folder of " + path);
-    return platform_paths::ReplaceFile(path, Format(settings), error);
+        !platform_paths::MakeDirectories(path.substr(0, slash))) {
+        if (error) *error = "cannot make the folder of " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    platform_files::WriteOptions options;
+    options.ownFile = true;
+    return platform_files::WriteFileAtomically(path, Format(settings), options, error);
 }
 
 std::string DefaultPath() {

@@ -3,7 +3,7 @@
 #include <cinttypes>
 
 #include "core.h"
-#include "platform/paths.h"
+#include "platform/files.h"
 
 namespace platform_detail {
 
@@ -126,7 +126,8 @@ void Recorder::TodRead(int seconds) {
 }
 
 void Recorder::FileRead(const std::string& name, const std::string& bytes, bool found) {
-    Line("file " + name + " " + (found ? Hex(bytes) : std::string("-")));
+    // An empty file: its name alone.
+    Line("file " + name + (!found ? " -" : bytes.empty() ? "" : " " + Hex(bytes)));
 }
 
 void Recorder::Checkpoint(long frame, uint64_t hash) {
@@ -141,7 +142,7 @@ void Recorder::Finish() {
     finished_ = true;
     const bool written = !std::ferror(out_);
     if (std::fclose(out_) != 0 || !written) {
-        std::fprintf(stderr, "%s: the recording could not be written in full\n", path_.c_str());
+        PrintError(path_ + ": the recording could not be written in full");
         MarkFailed();
     }
     out_ = nullptr;
@@ -151,14 +152,14 @@ void Recorder::Finish() {
 
 void Replayer::Catch() {
     const long frame = FrameCount(), step = StepCount();
-    while (!ended_ && next_ < rec_.lines.size()) {
-        const ScriptLine& line = rec_.lines[next_];
-        if (line.frame > frame || (line.frame == frame && line.step > step)) break;
-        ++next_;
+    while (!ended_ && Peek()) {
+        if (pending_.frame > frame || (pending_.frame == frame && pending_.step > step)) break;
+        hasPending_ = false;
+        const ScriptLine line = std::move(pending_);
         Apply(line);
     }
     // A recording cut short (no end line) ends after its last line.
-    if (!ended_ && next_ >= rec_.lines.size()) Reached();
+    if (!ended_ && !Peek()) Reached();
 }
 
 void Replayer::RewriteCheckpoints(std::string text, std::string build) {
@@ -176,9 +177,10 @@ void Replayer::Reached() {
 
 void Replayer::WriteBack() {
     std::string error;
-    if (!platform_paths::ReplaceFile(name_, RewriteRecording(text_, hashes_, build_), &error)) {
-        std::fprintf(stderr, "%s: the recording was not rewritten: %s\n", name_.c_str(),
-                     error.c_str());
+    platform_files::WriteOptions options;
+    if (!platform_files::WriteFileAtomically(name_, RewriteRecording(text_, hashes_, build_),
+                                             options, &error)) {
+        PrintError(name_ + ": the recording was not rewritten: " + error);
         MarkFailed();
         return;
     }
@@ -259,11 +261,10 @@ void Replayer::Finish() {
     if (finished_) return;
     finished_ = true;
     if (ended_) return;
-    const long last = rec_.lines.empty() ? 0 : rec_.lines.back().frame;
     std::fprintf(stderr,
                  "replay: the game ended at frame %ld; the recording goes on to frame %ld\n",
-                 FrameCount(), last);
-    if (rewrite_) std::fprintf(stderr, "%s: not rewritten\n", name_.c_str());
+                 FrameCount(), lastFrame_);
+    if (rewrite_) PrintError(name_ + ": not rewritten");
     MarkFailed();
 }
 

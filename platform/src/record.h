@@ -69,8 +69,9 @@ private:
 
 class Replayer {
 public:
-    Replayer(Recording recording, std::string name)
-        : rec_(std::move(recording)), name_(std::move(name)) {}
+    // recording: checked whole already; lastFrame: the frame of its last line.
+    Replayer(ScriptReader recording, long lastFrame, std::string name)
+        : rec_(std::move(recording)), lastFrame_(lastFrame), name_(std::move(name)) {}
     // Applies every line up to the current position.
     void Catch();
     uint32_t ClockRead();
@@ -94,9 +95,16 @@ private:
     void Reached();
     void Matched() const;
     void WriteBack();
-    Recording rec_;
+    // The recording's next line, read when first wanted.
+    bool Peek() {
+        if (!hasPending_) hasPending_ = rec_.Next(pending_);
+        return hasPending_;
+    }
+    ScriptReader rec_;
+    long lastFrame_;
     std::string name_;
-    size_t next_ = 0;
+    ScriptLine pending_;
+    bool hasPending_ = false;
     ReplayInputs in_;
     bool clockSet_ = false;
     std::map<std::string, std::pair<bool, std::string>> files_;

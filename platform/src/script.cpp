@@ -1,5 +1,6 @@
 #include "platform/script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cinttypes>
@@ -114,7 +115,9 @@ bool ParseScriptWords(const std::vector<std::string>& words, size_t first, bool 
         return false;
     }
     const size_t given = words.size() - first - 1;
-    if (given != static_cast<size_t>(shape->args)) {
+    // An empty file is written as its name alone: no contents to give.
+    const bool emptyFile = shape->op == ScriptOp::File && given == 1;
+    if (given != static_cast<size_t>(shape->args) && !emptyFile) {
         reason = name + " takes " + std::to_string(shape->args) + " argument" +
                  (shape->args == 1 ? "" : "s") + ", got " + std::to_string(given);
         return false;
@@ -175,6 +178,7 @@ bool ParseScriptWords(const std::vector<std::string>& words, size_t first, bool 
                 return false;
             }
             out.path = n;
+            if (emptyFile) return true;
             if (arg(1) == "-") {
                 out.a = 1;
                 return true;
@@ -207,38 +211,139 @@ bool ParseScriptCommand(const std::string& command, ScriptLine& out, std::string
     return ParseScriptWords(Split(command), 0, false, out, reason);
 }
 
+ScriptReader::ScriptReader(std::string text, std::string name, Kind kind)
+    : text_(std::move(text)), name_(std::move(name)), kind_(kind) {}
+
+void ScriptReader::Rewind() {
+    ScriptReader fresh(std::move(text_), std::move(name_), kind_);
+    *this = std::move(fresh);
+}
+
+bool ScriptReader::Fail(const std::string& reason) {
+    error_ = name_ + ":" + std::to_string(number_) + ": " + reason;
+    done_ = true;
+    return false;
+}
+
+bool ScriptReader::Next(ScriptLine& out) {
+    while (!done_) {
+        if (at_ >= text_.size()) {
+            done_ = true;
+            if (kind_ == Kind::Recording && !header_) return Fail("empty file: not a recording");
+            return false;
+        }
+        const size_t end = std::min(text_.find('\n', at_), text_.size());
+        std::string line = text_.substr(at_, end - at_);
+        at_ = end + 1;
+        ++number_;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::vector<std::string> words = Split(line);
+        out = ScriptLine{};
+        const bool taken =
+            kind_ == Kind::Script ? ScriptLineOf(words, out) : RecordingLineOf(line, words, out);
+        if (taken) return true;
+    }
+    return false;
+}
+
+bool ScriptReader::ScriptLineOf(const std::vector<std::string>& words, ScriptLine& out) {
+    if (words.empty() || words[0][0] == '#') return false;
+    uint64_t frame = 0;
+    if (!ParseNumber(words[0], 0x7FFFFFFF, frame))
+        return Fail("frame must be a whole number from 0, got '" + words[0] + "'");
+    if (static_cast<long>(frame) < lastFrame_)
+        return Fail("frame " + std::to_string(frame) + " comes after frame " +
+                    std::to_string(lastFrame_));
+    std::string reason;
+    if (!ParseScriptWords(words, 1, false, out, reason)) return Fail(reason);
+    out.frame = static_cast<long>(frame);
+    out.lineNumber = number_;
+    lastFrame_ = out.frame;
+    return true;
+}
+
+bool ScriptReader::RecordingLineOf(const std::string& line, const std::vector<std::string>& words,
+                                   ScriptLine& out) {
+    if (!header_) {
+        if (words.size() != 4 || words[0] != "#" || words[1] != "aerotussle" ||
+            words[2] != "recording")
+            return Fail(std::string("not a recording: the first line must be '") +
+                        kRecordingHeader + "'");
+        if (words[3] != std::to_string(kRecordingVersion))
+            return Fail("recording format '" + words[3] + "'; this build reads format " +
+                        std::to_string(kRecordingVersion));
+        header_ = true;
+        return false;
+    }
+    if (words.empty()) return false;
+    if (words[0][0] == '#') {
+        if (words[0] == "#" && words.size() >= 3 && words[1] == "build" && build_.empty()) {
+            const size_t at = line.find("build") + 6;
+            build_ = at < line.size() ? line.substr(at) : std::string();
+        }
+        return false;
+    }
+    if (ended_) return Fail("nothing may follow 'end'");
+    // FRAME or FRAME:STEP
+    const std::string& pos = words[0];
+    const size_t colon = pos.find(':');
+    uint64_t frame = 0, step = 0;
+    if (!ParseNumber(pos.substr(0, colon), 0x7FFFFFFF, frame) ||
+        (colon != std::string::npos &&
+         (!ParseNumber(pos.substr(colon + 1), 0x7FFFFFFF, step) || step == 0)))
+        return Fail("position must be FRAME or FRAME:STEP (STEP from 1), got '" + pos + "'");
+    const long f = static_cast<long>(frame), s = static_cast<long>(step);
+    if (f < lastFrame_ || (f == lastFrame_ && s < lastStep_))
+        return Fail("position " + pos + " comes before the line above");
+    // The recorder writes a checkpoint every kCheckpointEvery frames: a line far past the last
+    // one would only keep a replay running with nothing to check.
+    if (f - lastCheckpoint_ > kMaxFramesPastCheckpoint)
+        return Fail("frame " + std::to_string(f) + " is more than " +
+                    std::to_string(kMaxFramesPastCheckpoint) +
+                    " frames after the last checkpoint (frame " + std::to_string(lastCheckpoint_) +
+                    ")");
+    std::string reason;
+    if (!ParseScriptWords(words, 1, true, out, reason)) return Fail(reason);
+    switch (out.op) {
+        case ScriptOp::Capture:
+        case ScriptOp::State:
+        case ScriptOp::Quit: return Fail("'" + words[1] + "' has no place in a recording");
+        case ScriptOp::Checkpoint:
+            if (s != 0) return Fail("a checkpoint goes with a frame, without a step");
+            ++checkpoints_;
+            lastCheckpoint_ = f;
+            break;
+        case ScriptOp::End: ended_ = true; break;
+        default: break;
+    }
+    out.frame = f;
+    out.step = s;
+    out.lineNumber = number_;
+    lastFrame_ = f;
+    lastStep_ = s;
+    return true;
+}
+
+bool ScriptReader::CheckToEnd(ScriptSummary* summary) {
+    ScriptLine line;
+    long last = 0;
+    while (Next(line)) last = line.frame;
+    if (!error_.empty()) return false;
+    if (summary) *summary = {last, checkpoints_, build_};
+    Rewind();
+    return true;
+}
+
 bool ParseScript(const std::string& text, const std::string& name, std::vector<ScriptLine>& out,
                  std::string& error) {
     out.clear();
-    std::istringstream in(text);
-    std::string line;
-    int number = 0;
-    long lastFrame = 0;
-    auto fail = [&](const std::string& reason) {
-        error = name + ":" + std::to_string(number) + ": " + reason;
-        out.clear();
-        return false;
-    };
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::vector<std::string> words = Split(line);
-        if (words.empty() || words[0][0] == '#') continue;
-        uint64_t frame = 0;
-        if (!ParseNumber(words[0], 0x7FFFFFFF, frame))
-            return fail("frame must be a whole number from 0, got '" + words[0] + "'");
-        if (static_cast<long>(frame) < lastFrame)
-            return fail("frame " + std::to_string(frame) + " comes after frame " +
-                        std::to_string(lastFrame));
-        ScriptLine parsed;
-        std::string reason;
-        if (!ParseScriptWords(words, 1, false, parsed, reason)) return fail(reason);
-        parsed.frame = static_cast<long>(frame);
-        parsed.lineNumber = number;
-        lastFrame = parsed.frame;
-        out.push_back(parsed);
-    }
-    return true;
+    ScriptReader reader(text, name, ScriptReader::Kind::Script);
+    ScriptLine line;
+    while (reader.Next(line)) out.push_back(line);
+    if (reader.Error().empty()) return true;
+    error = reader.Error();
+    out.clear();
+    return false;
 }
 
 uint64_t Fnv1a64(const std::string& text) {
@@ -253,73 +358,16 @@ uint64_t Fnv1a64(const std::string& text) {
 bool ParseRecording(const std::string& text, const std::string& name, Recording& out,
                     std::string* error) {
     out = Recording{};
-    std::istringstream in(text);
-    std::string line;
-    int number = 0;
-    long lastFrame = 0, lastStep = 0;
-    bool header = false, ended = false;
-    auto fail = [&](const std::string& reason) {
-        if (error) *error = name + ":" + std::to_string(number) + ": " + reason;
+    ScriptReader reader(text, name, ScriptReader::Kind::Recording);
+    ScriptLine line;
+    while (reader.Next(line)) out.lines.push_back(std::move(line));
+    if (!reader.Error().empty()) {
+        if (error) *error = reader.Error();
         out = Recording{};
         return false;
-    };
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::vector<std::string> words = Split(line);
-        if (!header) {
-            if (words.size() != 4 || words[0] != "#" || words[1] != "aerotussle" ||
-                words[2] != "recording")
-                return fail(std::string("not a recording: the first line must be '") +
-                            kRecordingHeader + "'");
-            if (words[3] != std::to_string(kRecordingVersion))
-                return fail("recording format '" + words[3] + "'; this build reads format " +
-                            std::to_string(kRecordingVersion));
-            header = true;
-            continue;
-        }
-        if (words.empty()) continue;
-        if (words[0][0] == '#') {
-            if (IsBuildLine(words) && out.build.empty()) {
-                const size_t at = line.find("build") + 6;
-                out.build = at < line.size() ? line.substr(at) : std::string();
-            }
-            continue;
-        }
-        if (ended) return fail("nothing may follow 'end'");
-        // FRAME or FRAME:STEP
-        const std::string& pos = words[0];
-        const size_t colon = pos.find(':');
-        uint64_t frame = 0, step = 0;
-        if (!ParseNumber(pos.substr(0, colon), 0x7FFFFFFF, frame) ||
-            (colon != std::string::npos &&
-             (!ParseNumber(pos.substr(colon + 1), 0x7FFFFFFF, step) || step == 0)))
-            return fail("position must be FRAME or FRAME:STEP (STEP from 1), got '" + pos + "'");
-        const long f = static_cast<long>(frame), s = static_cast<long>(step);
-        if (f < lastFrame || (f == lastFrame && s < lastStep))
-            return fail("position " + pos + " comes before the line above");
-        ScriptLine parsed;
-        std::string reason;
-        if (!ParseScriptWords(words, 1, true, parsed, reason)) return fail(reason);
-        switch (parsed.op) {
-            case ScriptOp::Capture:
-            case ScriptOp::State:
-            case ScriptOp::Quit: return fail("'" + words[1] + "' has no place in a recording");
-            case ScriptOp::Checkpoint:
-                if (s != 0) return fail("a checkpoint goes with a frame, without a step");
-                ++out.checkpoints;
-                break;
-            case ScriptOp::End: ended = true; break;
-            default: break;
-        }
-        parsed.frame = f;
-        parsed.step = s;
-        parsed.lineNumber = number;
-        lastFrame = f;
-        lastStep = s;
-        out.lines.push_back(std::move(parsed));
     }
-    if (!header) return fail("empty file: not a recording");
+    out.build = reader.Build();
+    out.checkpoints = reader.Checkpoints();
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core.h"
+#include "platform/files.h"
 #include "sdl_joystick.h"
 
 namespace platform_detail {
@@ -206,7 +207,8 @@ public:
         const Uint32 kind =
             icon == MessageIcon::Exclamation ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
         if (SDL_ShowSimpleMessageBox(kind, caption.c_str(), text.c_str(), window_) != 0)
-            std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+            std::fprintf(stderr, "%s\n",
+                         platform_files::Printable("[" + caption + "] " + text).c_str());
     }
 
     uint32_t Joystick(JOYINFOEX& info) override { return joystick_->Read(info); }

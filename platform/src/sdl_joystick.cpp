@@ -2,10 +2,9 @@
 
 #include <bit>
 #include <cstdio>
-#include <filesystem>
 #include <iterator>
-#include <system_error>
 
+#include "platform/files.h"
 #include "platform/paths.h"
 
 namespace platform_detail {
@@ -13,7 +12,7 @@ namespace platform_detail {
 namespace {
 
 // The community database is well under a megabyte; anything this big is not one.
-constexpr std::uintmax_t kMaxMappingFileBytes = 16u << 20;
+constexpr size_t kMaxMappingFileBytes = size_t(16) << 20;
 
 constexpr uint32_t kCentre = 32767, kLow = 0, kHigh = 65535;
 constexpr uint32_t kPovCentred = 0xFFFF;
@@ -96,22 +95,25 @@ void ReadRaw(SDL_Joystick* joy, JOYINFOEX& info) {
 }  // namespace
 
 int LoadControllerMappings(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (!fs::exists(status)) return 0;
+    std::string text;
+    int error = 0;
+    const platform_files::ReadStatus status = platform_files::ReadRegularFile(
+        path, kMaxMappingFileBytes, text, platform_files::ReadPart::Whole, &error);
+    if (status == platform_files::ReadStatus::Missing) return 0;
     auto ignored = [&path](const std::string& why) {
-        std::fprintf(stderr, "%s: %s; its gamepad mappings are ignored\n", path.c_str(),
-                     why.c_str());
+        std::fprintf(
+            stderr, "%s\n",
+            platform_files::Printable(path + ": " + why + "; its gamepad mappings are ignored")
+                .c_str());
         return 0;
     };
-    if (!fs::is_regular_file(status)) return ignored("not a regular file");
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec) return ignored(ec.message());
-    if (size > kMaxMappingFileBytes) return ignored("larger than 16 MiB");
-    const int added = SDL_GameControllerAddMappingsFromFile(path.c_str());
+    if (status != platform_files::ReadStatus::Ok)
+        return ignored(platform_files::ReadFailure(status, kMaxMappingFileBytes, error));
+    if (text.empty()) return 0;
+    const int added =
+        SDL_GameControllerAddMappingsFromRW(SDL_RWFromConstMem(text.data(), int(text.size())), 1);
     if (added < 0) return ignored(SDL_GetError());
-    if (added == 0 && size > 0)
+    if (added == 0)
         return ignored(std::string("no mapping for ") + SDL_GetPlatform() +
                        " in it (lines need platform:" + SDL_GetPlatform() + ")");
     return added;

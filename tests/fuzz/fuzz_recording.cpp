@@ -1,7 +1,8 @@
 // The recording parser (--replay). A recording it accepts is in position order, holds no
-// script-only command, keeps its files within bounds and counts its checkpoints; one it
-// refuses names the line and leaves nothing. One accepted and written back with other
-// checkpoints and another build (--rewrite-checkpoints) reads as the same lines.
+// script-only command, keeps its files within bounds, never goes far past its last
+// checkpoint and counts its checkpoints; one it refuses names the line and leaves nothing. One
+// accepted and written back with other checkpoints and another build (--rewrite-checkpoints)
+// reads as the same lines.
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -20,11 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         return 0;
     }
-    long frame = 0, step = 0;
+    long frame = 0, step = 0, checked = 0;
     int checkpoints = 0;
     for (size_t i = 0; i < rec.lines.size(); ++i) {
         const ScriptLine& l = rec.lines[i];
         if (l.frame < frame || (l.frame == frame && l.step < step) || l.step < 0) std::abort();
+        // A replay never runs far past the last state it could check.
+        if (l.frame - checked > kMaxFramesPastCheckpoint) std::abort();
+        if (l.op == ScriptOp::Checkpoint) checked = l.frame;
         frame = l.frame;
         step = l.step;
         bool good = true;

@@ -1,5 +1,6 @@
 // Bitmap bytes to surfaces: the formats taken and the ones refused.
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -119,6 +120,9 @@ TEST_F(Bitmaps, FilesTooLargeForAnyPictureAreRefused) {
     std::filesystem::remove(file);
     EXPECT_EQ(ddCreateSurfaceFromFile(dir.c_str()), 0) << "a folder";
     EXPECT_EQ(ddLoadBitmapFile(dir.c_str()), 0) << "a folder";
+    ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+    EXPECT_EQ(ddCreateSurfaceFromFile(file.c_str()), 0) << "a pipe";
+    EXPECT_EQ(ddLoadBitmapFile(file.c_str()), 0) << "a pipe";
     std::filesystem::remove_all(dir);
 }
 

@@ -1,4 +1,6 @@
 // Colour matching, palette files and palette references.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -110,6 +112,12 @@ TEST_F(Palettes, PaletteFiles) {
     EXPECT_TRUE(Same(e[3], {0, 0, 255, 0}));
     EXPECT_TRUE(Same(e[0x24], {36, 36, 0, 0}));
     EXPECT_TRUE(Same(Entries(ddCreatePaletteFromFile(nullptr))[3], {0, 0, 255, 0}));
+    // A pipe in the file's place counts as missing, and is never waited on.
+    const std::string pipe = TempPath("pal_pipe.bmp");
+    std::remove(pipe.c_str());
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    EXPECT_TRUE(Same(Entries(ddCreatePaletteFromFile(pipe.c_str()))[3], {0, 0, 255, 0}));
+    std::remove(pipe.c_str());
 
     // Ends after 10 entries: those are converted, the rest stay default and unswapped.
     std::vector<uint8_t> cut = MakeBmp(2, 2, 8, {0, 1, 2, 3}, colours);

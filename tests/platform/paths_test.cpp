@@ -75,6 +75,9 @@ TEST_F(PathsTest, PicturesDirFromUserDirsOrFallback) {
     }
     std::remove((root_ + "/cfg/user-dirs.dirs").c_str());
     EXPECT_EQ(platform_paths::PicturesDir(), fallback);
+    // A pipe in the file's place is never waited on.
+    ASSERT_EQ(mkfifo((root_ + "/cfg/user-dirs.dirs").c_str(), 0644), 0);
+    EXPECT_EQ(platform_paths::PicturesDir(), fallback);
 }
 
 TEST_F(PathsTest, MakeDirectoriesMakesParentsAndRefusesAFile) {

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <vector>
+
+#include "platform/script.h"
 
 namespace {
 
@@ -394,6 +401,104 @@ TEST_F(Headless, FailuresShowInTheExitCode) {
         PlatformClose();
     }
     EXPECT_FALSE(std::ifstream("late.png").good());
+}
+
+// A capture or state dump is written whole under its name, and replaces only a file: a device
+// or a link in its place stays as it was, and so does what the link points to.
+TEST_F(Headless, CaptureAndStateReplaceOnlyFiles) {
+    char tmpl[] = "/tmp/aerotussle-outputs-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    PlatformSetCaptureSource([](CapturedFrame& f) {
+        f.width = f.height = 1;
+        f.rgb = {1, 2, 3};
+        return true;
+    });
+    PlatformSetStateSource([] { return std::string("{}"); });
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string& path)> make;  // false: cannot be made here
+        bool written;
+    };
+    const std::string victim = dir + "/victim";
+    const Case cases[] = {
+        {"nothing", [](const std::string&) { return true; }, true},
+        {"an older file", [](const std::string& p) { return bool(std::ofstream(p) << "older"); },
+         true},
+        {"a link", [&](const std::string& p) { return symlink(victim.c_str(), p.c_str()) == 0; },
+         false},
+        // A copy of /dev/full: every write to it fails.
+        {"a device",
+         [](const std::string& p) { return mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0; },
+         false},
+    };
+    for (const Case& c : cases)
+        for (const char* command : {"capture", "state"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + command);
+            std::ofstream(victim) << "precious";
+            const std::string path = dir + "/out";
+            std::remove(path.c_str());
+            if (!c.make(path)) continue;
+            struct stat before {};
+            lstat(path.c_str(), &before);
+            ::testing::internal::CaptureStderr();
+            Open(std::string("1 ") + command + " " + path + "\n");
+            Frames(1);
+            GetTickCount();
+            const std::string err = ::testing::internal::GetCapturedStderr();
+            EXPECT_EQ(PlatformExitCode(), c.written ? 0 : 1) << err;
+            PlatformClose();
+            struct stat after {};
+            ASSERT_EQ(lstat(path.c_str(), &after), 0) << "never removed";
+            if (c.written) {
+                EXPECT_TRUE(S_ISREG(after.st_mode));
+                EXPECT_NE(ReadFile(path), "older");
+            } else {
+                EXPECT_EQ(after.st_ino, before.st_ino);
+                EXPECT_EQ(after.st_mode, before.st_mode);
+                EXPECT_NE(err.find("not a regular file"), std::string::npos) << err;
+            }
+            EXPECT_EQ(ReadFile(victim), "precious");
+            for (const auto& e : std::filesystem::directory_iterator(dir))
+                EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+        }
+    std::filesystem::remove_all(dir);
+}
+
+// Scripts and recordings are read only from a regular file of at most 64 MiB; anything else
+// is refused before a byte is read, naming the file and the reason.
+TEST_F(Headless, ScriptsAndRecordingsComeOnlyFromRegularFilesWithinTheLimit) {
+    char tmpl[] = "/tmp/aerotussle-inputs-XXXXXX";
+    const std::string dir = mkdtemp(tmpl), path = dir + "/input";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }, "not a regular file"},
+        {"over the limit",
+         [&] {
+             std::ofstream(path) << "0 keydown 13\n";
+             std::filesystem::resize_file(path, kMaxScriptBytes + 1);
+         },
+         "larger than 64 MiB"},
+    };
+    for (const Case& c : cases)
+        for (bool replay : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (replay ? ", replay" : ", script"));
+            std::filesystem::remove(path);
+            c.make();
+            PlatformOptions o;
+            o.headless = true;
+            (replay ? o.replayPath : o.scriptPath) = path;
+            ::testing::internal::CaptureStderr();
+            EXPECT_FALSE(PlatformOpen(o));
+            EXPECT_EQ(
+                ::testing::internal::GetCapturedStderr(),
+                path + (replay ? ": cannot read the recording: " : ": cannot read the script: ") +
+                    c.reason + "\n");
+        }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(Headless, BadScriptFailsToOpen) {

@@ -1,11 +1,13 @@
 #include "platform/port_settings.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -101,13 +103,41 @@ TEST(PortSettings, MissingHugeAndUnwritableFiles) {
         for (int i = 0; i < 8; ++i) f << junk;
     }
     EXPECT_EQ(port_settings::Load(root + "/huge.cfg"), Full());
-    // A folder where the file should be.
+    // A folder where the file should be, and a pipe, which is never waited on.
     ASSERT_EQ(mkdir((root + "/dir.cfg").c_str(), 0755), 0);
     EXPECT_EQ(port_settings::Load(root + "/dir.cfg"), PortSettings{});
+    ASSERT_EQ(mkfifo((root + "/pipe.cfg").c_str(), 0644), 0);
+    EXPECT_EQ(port_settings::Load(root + "/pipe.cfg"), PortSettings{});
     std::string error;
     EXPECT_FALSE(port_settings::Save(root + "/dir.cfg", Full(), &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(port_settings::Save("", Full(), &error));
+    std::system(("rm -rf " + root).c_str());
+}
+
+// The file is written as the settings file is: never through a link planted at its temporary
+// name, and the temporary files a stopped run left behind go once they are a minute old.
+TEST(PortSettings, SaveNeverWritesThroughALinkAndClearsLeftovers) {
+    char tmpl[] = "/tmp/aerotussle-port-XXXXXX";
+    const std::string root = mkdtemp(tmpl);
+    const std::string path = root + "/port.cfg", victim = root + "/victim";
+    std::ofstream(victim) << "precious";
+    ASSERT_EQ(symlink(victim.c_str(), (path + ".tmp" + std::to_string(getpid())).c_str()), 0);
+    const std::string stale = path + ".tmp999999", fresh = path + ".tmp999998";
+    std::ofstream(stale) << "mode=window\n";
+    std::ofstream(fresh) << "mode=window\n";
+    const timespec longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
+    utimensat(AT_FDCWD, stale.c_str(), longAgo, 0);
+
+    std::string error;
+    ASSERT_TRUE(port_settings::Save(path, Full(), &error)) << error;
+    EXPECT_EQ(port_settings::Load(path), Full());
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+    struct stat st {};
+    EXPECT_NE(lstat((path + ".tmp" + std::to_string(getpid())).c_str(), &st), 0);
+    EXPECT_NE(lstat(stale.c_str(), &st), 0) << "a minute old: removed";
+    EXPECT_EQ(lstat(fresh.c_str(), &st), 0) << "maybe another copy's, writing now";
     std::system(("rm -rf " + root).c_str());
 }
 

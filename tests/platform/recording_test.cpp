@@ -269,6 +269,34 @@ TEST_F(Recordings, DroppedKeysAreDroppedAtTheSamePlaceInTheReplay) {
     EXPECT_EQ(MiniState(), recorded);
 }
 
+// Words of a recording reach the terminal only as text: escape sequences in them are shown,
+// not obeyed.
+TEST_F(Recordings, TextFromARecordingIsPrintedEscaped) {
+    const std::string head = std::string(kRecordingHeader) + "\n";
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {head + "# build \x1b]0;owned\x07\n0 end\n",
+         "replay: recorded by build '\\x1b]0;owned\\x07'; this is 'test'\n"},
+        {head + "5 keydown \x1b[2J\n",
+         "run.rec:2: key code must be a number from 3 to 254, got '\\x1b[2J'\n"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(dir_ / "run.rec", std::ios::binary) << c.text;
+        PlatformOptions o;
+        o.headless = true;
+        o.replayPath = (dir_ / "run.rec").string();
+        o.build = "test";
+        ::testing::internal::CaptureStderr();
+        PlatformOpen(o);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        PlatformClose();
+    }
+}
+
 TEST_F(Recordings, ReplayTakesNoInputFromTheBackend) {
     Record(kScript);
     PlatformOptions o;
@@ -292,6 +320,9 @@ TEST_F(Recordings, ASettingsFileReadIsKeptAndGivenBack) {
     bytes = "ignored";
     found = false;
     PlatformRecordedFile("Other.txt", bytes, found);
+    bytes.clear();
+    found = true;
+    PlatformRecordedFile("Empty.txt", bytes, found);
     try {
         for (;;) MiniFrame([] {});
     } catch (const RunStopped&) {
@@ -312,6 +343,10 @@ TEST_F(Recordings, ASettingsFileReadIsKeptAndGivenBack) {
     EXPECT_EQ(bytes, "9\r\n1.5\n");
     PlatformRecordedFile("Other.txt", bytes, found);
     EXPECT_FALSE(found);
+    bytes = "the player's own";
+    PlatformRecordedFile("Empty.txt", bytes, found);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(bytes, "");
 }
 
 TEST_F(Recordings, RewritingPutsThisRunsHashesInTheCheckpointsAndKeepsTheRest) {
@@ -423,6 +458,11 @@ TEST(RecordingReader, RefusesMalformedTextNamingTheLine) {
         {head + "5 capture x.png\n", "r.rec:2: 'capture' has no place"},
         {head + "5 mousedown 3\n", "r.rec:2: button must be 1, 2 or 4"},
         {head + "5 end\n6 keydown 13\n", "r.rec:3: nothing may follow 'end'"},
+        // A replay never runs far past the last state it can check.
+        {head + "2147483647 end\n",
+         "r.rec:2: frame 2147483647 is more than 1000 frames after the last checkpoint (frame 0)"},
+        {head + "100 checkpoint 0123456789abcdef\n1000:1 keydown 13\n1101 end\n",
+         "r.rec:4: frame 1101 is more than 1000 frames after the last checkpoint (frame 100)"},
         {head + "5 warp 9\n", "r.rec:2: unknown command 'warp'"},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 // gamecontrollerdb.txt), other joysticks raw, and devices plugged in and out while running.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -318,6 +319,7 @@ TEST_F(SdlJoystickTest, AMappingsFileThatCannotBeUsedIsReportedAndIgnored) {
     };
     const Case cases[] = {
         {"a folder", [](const std::string& f) { mkdir(f.c_str(), 0755); }},
+        {"a pipe", [](const std::string& f) { mkfifo(f.c_str(), 0644); }},
         {"no line for this system",
          [](const std::string& f) { std::ofstream(f) << "not a mapping\nnor,this\n"; }},
     };

@@ -389,6 +389,18 @@ TEST_F(SettingsFile, ReadOnlyProgramFolderFallsBackToTheConfigFolder) {
     ExpectValues({.stock = 2, .gauge = 1.5f, .delay = 20, .music = False, .alt = True});
 }
 
+// Anything but a regular file in the config folder is passed over as no file is, so the
+// program directory's file still seeds the settings; a pipe there is never waited on.
+TEST_F(SettingsFile, SpecialFileInTheConfigFolderCountsAsNoFile) {
+    const std::string seed = "5\r\n1.5\r\n20\r\n#FALSE#\r\n#TRUE#\r\n";
+    Put(seed);
+    ProgramFolderReadOnly();
+    fs::create_directories(dir_ + "/xdg/aerotussle");
+    ASSERT_EQ(mkfifo(ConfigPath().c_str(), 0644), 0);
+    Main2::ReadSettings();
+    ExpectValues({.stock = 5, .gauge = 1.5f, .delay = 20, .music = False, .alt = True});
+}
+
 TEST_F(SettingsFile, InstalledCopyWithoutAnyFileStartsWithTheDefaults) {
     Main2::SetProgramDirectory(dir_, true);
     StockSetting = 9;

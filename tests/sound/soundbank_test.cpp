@@ -3,6 +3,7 @@
 #include "common/SoundBank.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -143,6 +144,12 @@ TEST_F(SoundBank, AFailedFileLeavesOnlyItsSlotZero) {
              fs::create_directory(f);
          },
          1},
+        {"a pipe, never waited on",
+         [](const std::string& f) {
+             fs::remove(f);
+             ASSERT_EQ(mkfifo(f.c_str(), 0644), 0);
+         },
+         0},
         {"refused by the library", [](const std::string&) { RefuseSize = 20 + 14; }, 0},
         {"empty", [](const std::string& f) { std::ofstream(f, std::ios::trunc); }, 0},
     };

@@ -11,13 +11,10 @@ std::string ConfigHome();
 // gamecontrollerdb.txt. "" when ConfigHome() is.
 std::string GameConfigDir();
 // The user's pictures folder: XDG_PICTURES_DIR from ConfigHome()/user-dirs.dirs ("$HOME/..."
-// or absolute; one that is $HOME itself counts as unset), else $HOME/Pictures.
+// or absolute; one that is $HOME itself counts as unset), else $HOME/Pictures. Only a regular
+// file of at most 64 KiB is read.
 std::string PicturesDir();
 // Makes path and its missing parents (mode 0755). True when it is a directory afterwards.
 bool MakeDirectories(const std::string& path);
-// Writes text to a temporary file beside path (path.tmp<pid>), syncs it and renames it over
-// path: path is either whole and new or as it was. False with the reason in *error (the
-// temporary file is removed).
-bool ReplaceFile(const std::string& path, const std::string& text, std::string* error);
 
 }  // namespace platform_paths

@@ -170,11 +170,14 @@ struct PictureMapping {
 };
 void PlatformSetPictureMapping(PictureMapping mapping);
 
-// Writes an RGB frame as an 8-bit RGB PNG. False (with the reason in *error) on failure.
+// Writes an RGB frame as an 8-bit RGB PNG, whole or not at all (platform_files::
+// WriteFileAtomically: only a regular file at path is replaced). False (with the reason in
+// *error) on failure.
 bool PlatformWritePng(const std::string& path, const CapturedFrame& frame, std::string* error);
 // Writes the capture source's frame to platform_paths::PicturesDir()/Aerotussle/ (made if
 // missing) as aerotussle-YYYY-MM-DD_HH-MM-SS.png by local time, with -2, -3, ... when taken
-// within the same second. The file's path in *path, or false with the reason in *error.
+// within the same second; the file appears under its name only once it is complete, and never
+// in place of another. The file's path in *path, or false with the reason in *error.
 bool PlatformSaveScreenshot(std::string* path, std::string* error);
 
 // Keys and window changes that belong to the window rather than the game (SDL backend only;

@@ -23,10 +23,13 @@ struct PortSettings {
 PortSettings Parse(std::string_view text);
 // Only the settings that are set.
 std::string Format(const PortSettings& settings);
-// A missing, unreadable or bad file gives unset settings (at most the first 64 KiB is read).
+// A missing, unreadable or bad file gives unset settings (at most the first 64 KiB is read);
+// so does anything that is not a regular file.
 PortSettings Load(const std::string& path);
-// Written to a temporary file beside path, synced, then renamed over it; the folder is made
-// if missing. False with the reason in *error.
+// Written as the game's own file (platform_files::WriteFileAtomically): a temporary file
+// beside path, synced, then renamed over it; a link at path is replaced, never written
+// through, and temporary files of stopped runs are removed. The folder is made if missing.
+// False with the reason in *error.
 bool Save(const std::string& path, const PortSettings& settings, std::string* error);
 // platform_paths::GameConfigDir() + "/port.cfg", "" when there is no config folder.
 std::string DefaultPath();

@@ -5,7 +5,8 @@
 //   FRAME[:STEP] COMMAND [ARGS]      the script's input commands (see script.h), and
 //     clock MS | clock +N            this clock read gives MS (or N more than the replay expects)
 //     tod S                          the time-of-day seconds read S from here on
-//     file NAME HEX | file NAME -    the game read file NAME: these bytes (- : it was missing)
+//     file NAME HEX | file NAME -    the game read file NAME: these bytes (- : it was missing;
+//                                    NAME alone: it was empty)
 //     checkpoint HASH                FNV-1a 64 of the state dump as frame FRAME was presented
 //     end                            the recording stops here
 //
@@ -27,6 +28,9 @@ inline constexpr int kRecordingVersion = 1;
 inline constexpr const char* kRecordingHeader = "# aerotussle recording 1";
 // A checkpoint every this many frames.
 inline constexpr long kCheckpointEvery = 100;
+// A line further than this after the last checkpoint (or frame 0) is refused: a replay runs at
+// most this many frames past the last state it could check.
+inline constexpr long kMaxFramesPastCheckpoint = 1000;
 
 struct Recording {
     std::vector<ScriptLine> lines;

@@ -17,6 +17,7 @@
 // starting with # are ignored. Numbers are decimal, or hexadecimal with 0x.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -64,3 +65,49 @@ bool ParseScriptCommand(const std::string& command, ScriptLine& out, std::string
 // A whole script. False with "name:line: reason" in error at the first bad line.
 bool ParseScript(const std::string& text, const std::string& name, std::vector<ScriptLine>& out,
                  std::string& error);
+
+// Script and recording files larger than this are refused unread: a few minutes of play make
+// a recording of a few hundred kilobytes.
+inline constexpr size_t kMaxScriptBytes = size_t(64) << 20;
+
+// What a whole script or recording holds, once checked.
+struct ScriptSummary {
+    long lastFrame = 0;
+    int checkpoints = 0;
+    std::string build;
+};
+
+// The lines of a script or a recording (platform/recording.h), one at a time from its text:
+// a long file is kept once, as its text, never as a list of parsed lines.
+class ScriptReader {
+public:
+    enum class Kind { Script, Recording };
+    ScriptReader(std::string text, std::string name, Kind kind);
+    // The next command into out. False at the end, or at a bad line: then Error() holds
+    // "name:line: reason", and every later call is false too.
+    bool Next(ScriptLine& out);
+    const std::string& Error() const { return error_; }
+    // Reads every line: false at the first bad one (see Error()). Otherwise it starts again
+    // from the top, and *summary says what the whole holds.
+    bool CheckToEnd(ScriptSummary* summary = nullptr);
+    // Back to the first line, as new.
+    void Rewind();
+    // Recordings: the `# build` line's text and the checkpoints read so far.
+    const std::string& Build() const { return build_; }
+    int Checkpoints() const { return checkpoints_; }
+
+private:
+    bool Fail(const std::string& reason);
+    // One line's command into out; false for a line without one (or a bad line: Fail).
+    bool ScriptLineOf(const std::vector<std::string>& words, ScriptLine& out);
+    bool RecordingLineOf(const std::string& line, const std::vector<std::string>& words,
+                         ScriptLine& out);
+    std::string text_, name_;
+    Kind kind_;
+    size_t at_ = 0;   // where the next line starts
+    int number_ = 0;  // lines read
+    long lastFrame_ = 0, lastStep_ = 0, lastCheckpoint_ = 0;
+    bool header_ = false, ended_ = false, done_ = false;
+    int checkpoints_ = 0;
+    std::string build_, error_;
+};
