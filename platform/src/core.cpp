@@ -147,10 +147,15 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
     return !in.bad();
 }
 
-void ShowTitle() {
+// The window is named after the game once the start-up label is hidden.
+constexpr const char* kWindowTitle = "Aerotussle";
+
+std::string TitleNow() {
     Core& c = Cur();
-    c.backend->SetTitle(c.labelVisible ? c.label : std::string());
+    return c.labelVisible && !c.label.empty() ? c.label : kWindowTitle;
 }
+
+void ShowTitle() { Cur().backend->SetTitle(TitleNow()); }
 
 }  // namespace
 
@@ -344,6 +349,7 @@ void SetLabel1Visible(bool visible) {
 }
 std::string Label1Caption() { return Cur().label; }
 bool Label1Visible() { return Cur().labelVisible; }
+std::string WindowTitle() { return TitleNow(); }
 
 void SetPLAYER3Enabled(bool enabled) {
     Core& c = Cur();
