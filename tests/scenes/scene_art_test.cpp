@@ -94,13 +94,14 @@ TEST(OptionsPage, EveryValueMarkerLightsASlotAndLeavesItsLabelReadable) {
         }
 }
 
-TEST(OptionsPage, EachItemHighlightCoversItsItemName) {
+// The highlight lights the item's slot, which shows the item's icon; the name sits outside.
+TEST(OptionsPage, EachItemHighlightLightsTheItemsIcon) {
     const art::Canvas& c = Pic("Config");
     const art::Rect items[] = {{60, 65, 150, 40},  {0, 121, 220, 35}, {57, 170, 155, 60},
                                {60, 225, 150, 40}, {0, 270, 220, 50}, {70, 320, 150, 50},
                                {70, 380, 150, 50}};
     for (int i = 0; i < 7; ++i)
-        EXPECT_GT(CountIn(c, items[i], pal::White), 20) << "item " << i << " has no name";
+        EXPECT_GT(CountIn(c, items[i], pal::White), 20) << "item " << i << " has no icon";
 }
 
 TEST(StageSelect, EveryCursorPlaceFramesOnePreview) {
