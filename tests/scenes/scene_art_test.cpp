@@ -148,6 +148,33 @@ TEST(TitleMenus, EveryCursorRowHasItsLine) {
         }
 }
 
+TEST(TitleMenus, DecorationFliesClearOfThePanels) {
+    // The nine decorative fighter cells (32x64) are drawn at these places after the mode and
+    // player-count panels; none of them may land on a panel.
+    const int deco[9][2] = {{40, 210},  {600, 80}, {480, 250}, {130, 340}, {10, 10},
+                            {600, 250}, {40, 400}, {480, 310}, {600, 380}};
+    struct Page {
+        const char* picture;
+        art::Rect copied;  // on screen
+    };
+    const Page pages[] = {{"VS_Coin", {220, 250, 420, 195}}, {"TitleBMP7", {250, 255, 309, 195}}};
+    for (const Page& page : pages) {
+        const art::Canvas& c = Pic(page.picture);
+        for (const auto& d : deco) {
+            SCOPED_TRACE(std::string(page.picture) + ", fighter at " + std::to_string(d[0]) + ", " +
+                         std::to_string(d[1]));
+            int under = 0;
+            for (int y = d[1]; y < d[1] + 64; ++y)
+                for (int x = d[0]; x < d[0] + 32; ++x) {
+                    const art::Rect& r = page.copied;
+                    if (x < r.x || y < r.y || x >= r.x + r.w || y >= r.y + r.h) continue;
+                    under += c.Get(x - r.x, y - r.y) != c.Get(0, 0);
+                }
+            EXPECT_EQ(under, 0) << "panel pixels under the fighter";
+        }
+    }
+}
+
 TEST(TitleMenus, LogoKeepsClearOfThePanelsBelowIt) {
     // The logo is drawn at (75, 0) after the mode and player-count panels, which start at y 250.
     for (int f = 1; f <= 5; ++f) {
