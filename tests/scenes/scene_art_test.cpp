@@ -6,6 +6,7 @@
 #include <string>
 
 #include "canvas.h"
+#include "font.h"
 #include "palette.h"
 #include "picture.h"
 
@@ -102,6 +103,29 @@ TEST(OptionsPage, EachItemHighlightLightsTheItemsIcon) {
                                {70, 380, 150, 50}};
     for (int i = 0; i < 7; ++i)
         EXPECT_GT(CountIn(c, items[i], pal::White), 20) << "item " << i << " has no icon";
+}
+
+// The page shows text in the pixel font in this colour somewhere, letter for letter.
+bool ShowsText(const art::Canvas& page, const std::string& text, uint8_t colour) {
+    art::Canvas t(art::TextWidth(text) + 1, art::kLineHeight, colour == 0 ? 1 : 0);
+    art::DrawText(t, 0, 0, text, colour);
+    for (int y = 0; y + t.h <= page.h; ++y)
+        for (int x = 0; x + t.w <= page.w; ++x) {
+            bool same = true;
+            for (int ty = 0; ty < t.h && same; ++ty)
+                for (int tx = 0; tx < t.w && same; ++tx)
+                    same = (t.Get(tx, ty) == colour) == (page.Get(x + tx, y + ty) == colour);
+            if (same) return true;
+        }
+    return false;
+}
+
+TEST(HelpPage, TellsTheWindowKeysAndThatASuperNeedsUpAndFlapTogether) {
+    const art::Canvas& help = Pic("HELP");
+    const uint8_t cap = pal::Navy[1];  // the label of a key cap
+    for (const char* key : {"ALT", "ENTER", "F11", "F12"})
+        EXPECT_TRUE(ShowsText(help, key, cap)) << "no [" << key << "] key cap";
+    EXPECT_TRUE(ShowsText(help, "PRESS UP AND FLAP AT THE SAME MOMENT:", pal::Yellow[7]));
 }
 
 TEST(StageSelect, EveryCursorPlaceFramesOnePreview) {
