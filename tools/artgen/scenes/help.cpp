@@ -117,8 +117,7 @@ void DrawHelp(Canvas& c) {
         KeyLine(c, 330, y + 1, rows[i].flap);
         KeyLine(c, 440, y + 1, rows[i].second);
     }
-    art::DrawText(c, 18, 340,
-                  "PICK THE LAYOUT UNDER KEYS IN THE OPTIONS. FOUR PLAYERS NEED LAYOUT 1.",
+    art::DrawText(c, 18, 340, "PICK THE KEY LAYOUT IN THE OPTIONS. FOUR PLAYERS NEED KEY LAYOUT 1.",
                   P::Cyan[6], {1, P::Black});
 
     // Entering and the match keys.
