@@ -78,9 +78,10 @@ soak:
 	@$(MAKE) --no-print-directory SANITIZE=1 soak-run
 
 # Long play: a day of frames at the default speed in one process, in the ordinary build, for the
-# memory and handle counts.
+# memory and handle counts. SOAK_FRAMES, when given, replaces the day.
+LONGPLAY_FRAMES = $(if $(filter file,$(origin SOAK_FRAMES)),1700000,$(SOAK_FRAMES))
 longplay:
-	@$(MAKE) --no-print-directory SANITIZE=0 SOAK_FRAMES=1700000 soak-run
+	@$(MAKE) --no-print-directory SANITIZE=0 SOAK_FRAMES=$(LONGPLAY_FRAMES) soak-run
 
 soak-run: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target aerotussle_soak

@@ -3,11 +3,12 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, runs them FUZZ_JOBS at a time for
 # FUZZ_SECONDS each, prints a report (also in FUZZ_DIR/report.txt) and fails on any finding.
 #
-# usage: fuzz.sh [--smoke | --merge] [TARGET...]
+# usage: fuzz.sh [--smoke | --merge | --report] [TARGET...]
 #   (no option)  the campaign; new inputs go to FUZZ_DIR/corpus/TARGET, never into the repository
 #   --smoke      a few seconds per target on the repository's inputs only (ctest runs this)
 #   --merge      folds FUZZ_DIR/corpus/TARGET into tests/fuzz/corpus/TARGET (-merge=1: only
 #                inputs that add coverage are copied)
+#   --report     prints the last campaign's report again from its logs, building nothing
 # Environment: FUZZ_SECONDS (600), FUZZ_JOBS (2), FUZZ_DIR (build-fuzz), FUZZ_CXX (clang++).
 set -uo pipefail
 
@@ -21,7 +22,8 @@ mode=campaign
 case "${1:-}" in
   --smoke) mode=smoke; seconds=${FUZZ_SECONDS:-2}; shift ;;
   --merge) mode=merge; shift ;;
-  -*) echo "usage: $0 [--smoke | --merge] [TARGET...]" >&2; exit 2 ;;
+  --report) mode=report; shift ;;
+  -*) echo "usage: $0 [--smoke | --merge | --report] [TARGET...]" >&2; exit 2 ;;
 esac
 
 # The manifest: NAME MAX_LEN SOURCES... -IFOLDERS...
@@ -45,6 +47,55 @@ targets=("$@")
 for t in "${targets[@]}"; do
   [ -n "${max_len[$t]:-}" ] || { echo "fuzz: no target '$t' (targets: ${all[*]})" >&2; exit 2; }
 done
+
+# ---- report ---------------------------------------------------------------------------------
+# From the logs (read as text whatever bytes a target printed) and the artifacts newer than the
+# campaign's start; fails when any target found something or did not finish cleanly.
+print_report() {
+  report=$out/report.txt
+  failed=0
+  {
+    printf '%-14s %12s %9s %6s %7s %14s  %s\n' target execs exec/s cov ft corpus findings
+    for t in "${targets[@]}"; do
+      log=$out/logs/$t.log
+      rc=$(cat "$out/logs/$t.rc" 2>/dev/null || echo '?')
+      execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" 2>/dev/null | tail -1)
+      rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" 2>/dev/null | tail -1)
+      last=$(grep -aE '^#[0-9]+.*cov: ' "$log" 2>/dev/null | tail -1 | tr -d '\000')
+      cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
+      ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
+      corp=$(sed -n 's/.* corp: \([^ ]*\).*/\1/p' <<<"$last")
+      found=$(find "$out/artifacts/$t" -maxdepth 1 -type f -newer "$stamp" \
+        \( -name 'crash-*' -o -name 'timeout-*' -o -name 'leak-*' -o -name 'oom-*' \) \
+        2>/dev/null | sort)
+      if [ -n "$found" ]; then
+        findings=$(xargs -n1 basename <<<"$found" | paste -sd' ')
+        failed=1
+      elif [ "$rc" != 0 ]; then
+        findings="exit $rc, no artifact (see logs/$t.log)"
+        failed=1
+      else
+        findings=none
+      fi
+      printf '%-14s %12s %9s %6s %7s %14s  %s\n' "$t" "${execs:--}" "${rate:--}" "${cov:--}" \
+        "${ft:--}" "${corp:--}" "$findings"
+    done
+  } >"$report"
+  echo
+  cat "$report"
+  if [ "$failed" != 0 ]; then
+    echo
+    echo "fuzz: findings are in $out/artifacts/TARGET/ (each target's log: $out/logs/TARGET.log)."
+    echo "Fix the reader, then copy the input to tests/fuzz/regressions/TARGET/."
+    return 1
+  fi
+}
+
+if [ "$mode" = report ]; then
+  stamp=$out/logs/.started
+  print_report
+  exit
+fi
 
 # ---- build: a generated makefile, so only what changed is rebuilt ---------------------------
 mkdir -p "$out"
@@ -130,40 +181,4 @@ done
 wait
 trap - INT TERM
 
-# ---- report ---------------------------------------------------------------------------------
-report=$out/report.txt
-failed=0
-{
-  printf '%-14s %12s %9s %6s %7s %14s  %s\n' target execs exec/s cov ft corpus findings
-  for t in "${targets[@]}"; do
-    log=$out/logs/$t.log
-    rc=$(cat "$out/logs/$t.rc" 2>/dev/null || echo '?')
-    execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
-    last=$(grep -E '^#[0-9]+.*cov: ' "$log" | tail -1)
-    cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
-    ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
-    corp=$(sed -n 's/.* corp: \([^ ]*\).*/\1/p' <<<"$last")
-    found=$(find "$out/artifacts/$t" -maxdepth 1 -type f -newer "$stamp" \
-      \( -name 'crash-*' -o -name 'timeout-*' -o -name 'leak-*' -o -name 'oom-*' \) | sort)
-    if [ -n "$found" ]; then
-      findings=$(xargs -n1 basename <<<"$found" | paste -sd' ')
-      failed=1
-    elif [ "$rc" != 0 ]; then
-      findings="exit $rc, no artifact (see logs/$t.log)"
-      failed=1
-    else
-      findings=none
-    fi
-    printf '%-14s %12s %9s %6s %7s %14s  %s\n' "$t" "${execs:--}" "${rate:--}" "${cov:--}" \
-      "${ft:--}" "${corp:--}" "$findings"
-  done
-} >"$report"
-echo
-cat "$report"
-if [ "$failed" != 0 ]; then
-  echo
-  echo "fuzz: findings are in $out/artifacts/TARGET/ (each target's log: $out/logs/TARGET.log)."
-  echo "Fix the reader, then copy the input to tests/fuzz/regressions/TARGET/."
-  exit 1
-fi
+print_report

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -214,14 +215,28 @@ void WindowSdl(benchmark::State& state, int scale) {
     if (window) SDL_DestroyWindow(window);
 }
 
+// Each benchmark's CPU time per iteration, by name: the mean of its repetitions when the
+// library computes one (with --benchmark_report_aggregates_only only the aggregates come),
+// else its run. Benchmarks that stopped with an error keep their message instead.
 class Collector : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> times;
+    std::map<std::string, std::string> errors;
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        for (const Run& r : runs) {
+            const std::string name = r.run_name.str();
+            if (r.error_occurred) errors[name] = r.error_message;
+            else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean") {
+                times[name] = r.GetAdjustedCPUTime();
+                means_.insert(name);
+            } else if (r.run_type == Run::RT_Iteration && !means_.count(name))
+                times[name] = r.GetAdjustedCPUTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
+
+private:
+    std::set<std::string> means_;
 };
 
 }  // namespace
@@ -229,6 +244,7 @@ public:
 int main(int argc, char** argv) {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    const std::string noVideo = video ? "" : std::string("no video: ") + SDL_GetError();
     const char* pairs[] = {"sprites", "opaque", "stretch", "present", "window/2", "window/3"};
     benchmark::RegisterBenchmark("sprites/ours", SpritesOurs);
     benchmark::RegisterBenchmark("sprites/sdl", SpritesSdl);
@@ -250,12 +266,18 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nours / SDL (CPU time ratio, lower is faster):\n");
     for (const char* p : pairs) {
-        const auto ours = reporter.times.find(std::string(p) + "/ours");
-        const auto sdl = reporter.times.find(std::string(p) + "/sdl");
-        if (ours != reporter.times.end() && sdl != reporter.times.end() && sdl->second > 0)
-            std::printf("  %-8s %.3f\n", p, ours->second / sdl->second);
-        else if (std::strncmp(p, "window", 6) == 0)
-            std::printf("  %-8s (not run: %s)\n", p, SDL_GetError());
+        const std::string ours = std::string(p) + "/ours", sdl = std::string(p) + "/sdl";
+        const auto ourTime = reporter.times.find(ours), sdlTime = reporter.times.find(sdl);
+        const auto ourError = reporter.errors.find(ours), sdlError = reporter.errors.find(sdl);
+        if (ourTime != reporter.times.end() && sdlTime != reporter.times.end() &&
+            sdlTime->second > 0)
+            std::printf("  %-8s %.3f\n", p, ourTime->second / sdlTime->second);
+        else if (ourError != reporter.errors.end() || sdlError != reporter.errors.end())
+            std::printf("  %-8s (not run: %s)\n", p,
+                        (ourError != reporter.errors.end() ? ourError : sdlError)->second.c_str());
+        else if (!video && std::strncmp(p, "window", 6) == 0)
+            std::printf("  %-8s (not run: %s)\n", p, noVideo.c_str());
+        // Otherwise the filter left the pair out.
     }
     ddQuit();
     benchmark::Shutdown();

@@ -133,7 +133,8 @@ LUMABLIT_API int32_t ddPictureToWindow(float pictureX, float pictureY, int32_t* 
  *  view          0 as the ddInit flags ask; 1 desktop full screen; 2 a resizable window
  *  integerScale  1: scale by whole multiples only (at least 1); 0: the largest scale that
  *                fits. Either way nearest pixels, aspect kept, black borders.
- *  windowX/Y/W/H the window's place and client size in the window view; W or H <= 0, or a
+ *  windowX/Y/W/H the window's place (the top-left corner of its frame, as a window manager
+ *                draws it) and client size in the window view; W or H <= 0, or a
  *                size larger than the display: the picture's size doubled when that fits
  *                the display, else its own size;
  *                X or Y out of the display's range: centred.

@@ -11,6 +11,7 @@
 
 #include "internal.h"
 #include "kernels.h"
+#include "window_place.h"
 
 namespace lb {
 namespace {
@@ -136,7 +137,7 @@ public:
         out.integerScale = SDL_RenderGetIntegerScale(renderer_) ? 1 : 0;
         if (view_ == 2) {
             SDL_GetWindowSize(window_, &window_W_, &window_H_);
-            SDL_GetWindowPosition(window_, &window_X_, &window_Y_);
+            FramePosition(window_X_, window_Y_);
         }
         const bool placed = window_X_ != SDL_WINDOWPOS_CENTERED;
         out.windowX = placed ? window_X_ : INT32_MIN;
@@ -180,6 +181,19 @@ private:
         return w <= usable.w && h <= usable.h;
     }
 
+    // How far the window's frame reaches, as far as SDL knows now (nothing when it cannot say).
+    FrameReach Reach() const {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return {};
+        return {left, top};
+    }
+
+    // The top-left corner of the window's frame.
+    void FramePosition(int& x, int& y) const {
+        SDL_GetWindowPosition(window_, &x, &y);
+        ClientToFrame(x, y, Reach());
+    }
+
     // Position x, y lies on some display.
     static bool OnADisplay(int x, int y) {
         const int n = SDL_GetNumVideoDisplays();
@@ -197,7 +211,7 @@ private:
         if (view == 1) {
             if (view_ == 2) {
                 SDL_GetWindowSize(window_, &window_W_, &window_H_);
-                SDL_GetWindowPosition(window_, &window_X_, &window_Y_);
+                FramePosition(window_X_, window_Y_);
             }
             // Cover the display first: without a window manager the full-screen request
             // alone leaves the window at its old size while SDL draws for the whole screen.
@@ -212,9 +226,11 @@ private:
             if (view_ == 1) SDL_SetWindowFullscreen(window_, 0);
             SDL_SetWindowResizable(window_, SDL_TRUE);
             SDL_SetWindowSize(window_, std::max(window_W_, 1), std::max(window_H_, 1));
-            if (window_X_ != SDL_WINDOWPOS_CENTERED && OnADisplay(window_X_, window_Y_))
-                SDL_SetWindowPosition(window_, window_X_, window_Y_);
-            else SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            if (window_X_ != SDL_WINDOWPOS_CENTERED && OnADisplay(window_X_, window_Y_)) {
+                int x = window_X_, y = window_Y_;
+                FrameToRequest(x, y, Reach());
+                SDL_SetWindowPosition(window_, x, y);
+            } else SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         }
         view_ = view;
         return true;
@@ -242,7 +258,8 @@ private:
     bool entered_ = false, shown_ = false, oldResizable_ = false;
     int view_ = 0;
     int oldW_ = 0, oldH_ = 0, oldX_ = 0, oldY_ = 0, w_ = 0, h_ = 0;
-    // The window view's place and size (SDL_WINDOWPOS_CENTERED: centred).
+    // The window view's place (its frame's corner; SDL_WINDOWPOS_CENTERED: centred) and the
+    // size of its client area.
     int window_X_ = 0, window_Y_ = 0, window_W_ = 0, window_H_ = 0;
 };
 

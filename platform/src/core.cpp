@@ -137,10 +137,15 @@ void Dispatch(const Event& e) {
     }
 }
 
-void ShowTitle() {
+// The window is named after the game once the start-up label is hidden.
+constexpr const char* kWindowTitle = "Aerotussle";
+
+std::string TitleNow() {
     Core& c = Cur();
-    c.backend->SetTitle(c.labelVisible ? c.label : std::string());
+    return c.labelVisible && !c.label.empty() ? c.label : kWindowTitle;
 }
+
+void ShowTitle() { Cur().backend->SetTitle(TitleNow()); }
 
 }  // namespace
 
@@ -347,6 +352,7 @@ void SetLabel1Visible(bool visible) {
 }
 std::string Label1Caption() { return Cur().label; }
 bool Label1Visible() { return Cur().labelVisible; }
+std::string WindowTitle() { return TitleNow(); }
 
 void SetPLAYER3Enabled(bool enabled) {
     Core& c = Cur();

@@ -60,7 +60,7 @@ public:
     }
 
     void SetTitle(const std::string& title) override {
-        if (!quiet_) std::fprintf(stderr, "Label1: %s\n", title.c_str());
+        if (!quiet_) std::fprintf(stderr, "title: %s\n", title.c_str());
     }
     void Message(const std::string& text, const std::string& caption, MessageIcon) override {
         Print("[" + caption + "] " + text);

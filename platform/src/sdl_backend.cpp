@@ -325,7 +325,7 @@ std::unique_ptr<Backend> MakeSdlBackend(std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
         return nullptr;
     }
-    SDL_Window* window = SDL_CreateWindow("BattleFiled", SDL_WINDOWPOS_CENTERED,
+    SDL_Window* window = SDL_CreateWindow("Aerotussle", SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, 640, 480, SDL_WINDOW_SHOWN);
     if (!window) {
         error = std::string("cannot open the window: ") + SDL_GetError();

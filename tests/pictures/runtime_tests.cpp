@@ -2,17 +2,22 @@
 // made from them without loss, the two built sheets, and the make/release cycles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "GameHarness.h"
+#include "common/MenuState.h"
+#include "common/SettingsState.h"
 #include "lumablit.h"
+#include "match/TitleMenu.h"
 #include "palette.h"
 #include "picture.h"
 #include "pictures/Pictures.h"
 #include "pictures/Surfaces.h"
+#include "shell/OptionMarkers.h"
 
 namespace {
 
@@ -240,6 +245,61 @@ TEST_F(PictureSurfaces, NowLoadingFrameIsBlackWithTheCaptionBottomRight) {
         };
         EXPECT_EQ(lit(0, 0, 640, 440), 0) << "the warm-up copies must never reach the screen";
         EXPECT_GT(lit(440, 440, 621, 460), 50) << "the now-loading caption is missing";
+    }
+}
+
+// The options page lights its cursor item on every other frame by copying a lamp over it, and
+// its chosen values on every frame: whatever the item and the values, every letter of every
+// name and label on the page is still on screen in the frame the item is lit.
+TEST_F(PictureSurfaces, OptionsPageLampsNeverHideANameOrLabel) {
+    const art::Canvas page = art::Render(*art::FindPicture("Config"));
+    const uint8_t text[] = {pal::Ice[7], pal::Ice[5], pal::Cyan[6]};
+    std::vector<int> letters;  // pixel offsets of the page's text
+    for (int i = 0; i < 640 * 480; ++i)
+        if (std::find(std::begin(text), std::end(text), page.px[i]) != std::end(text))
+            letters.push_back(i);
+    ASSERT_GT(letters.size(), 2000u) << "the page's names are not in the text colours";
+
+    auto frame = [] {
+        std::vector<uint8_t> rgb(640 * 480 * 3);
+        int32_t w = 0, h = 0;
+        EXPECT_EQ(ddGetFrame(rgb.data(), int32_t(rgb.size()), &w, &h), 1);
+        return rgb;
+    };
+    const float gauge[8] = {0.1f, 0.3f, 0.5f, 0.7f, 0.9f, 1.5f, 2.0f, 3.0f};
+    Main_Module::MenuPage = 3;
+    Main_Module::FrameDelay = 0;
+    for (int v = 0; v < 9; ++v) {
+        Main_Module::StockSetting = uint8_t(v + 1);
+        Main_Module::GaugeRateSetting = gauge[v % 8];
+        Main_Module::FrameDelay = uint8_t(10 * (v % 8));
+        Main_Module::MusicOn = v % 2 ? True : False;
+        Main_Module::AltKeyLayout = v % 2 ? True : False;
+        Main_Module::OptionItem = 3;  // places the music marker too
+        Main2::PlaceOptionMarkers();
+        Main_Module::FrameDelay = 0;
+        for (int item = 0; item < 7; ++item) {
+            SCOPED_TRACE("item " + std::to_string(item) + ", values " + std::to_string(v));
+            Main_Module::OptionItem = uint8_t(item);
+            Main_Module::OptionBlink = 0;
+            Main_Module::DrawMenu();
+            const std::vector<uint8_t> unlit = frame();
+            Main_Module::OptionBlink = 1;
+            Main_Module::DrawMenu();
+            const std::vector<uint8_t> lit = frame();
+            int lampPixels = 0;
+            for (size_t i = 0; i < lit.size(); i += 3)
+                lampPixels +=
+                    lit[i] != unlit[i] || lit[i + 1] != unlit[i + 1] || lit[i + 2] != unlit[i + 2];
+            ASSERT_GT(lampPixels, 150 * 35 / 2) << "the item is not lit in this frame";
+            int hidden = 0;
+            for (int i : letters) {
+                const pal::RGB want = pal::Colours()[page.px[i]];
+                hidden += lit[3 * size_t(i)] != want.r || lit[3 * size_t(i) + 1] != want.g ||
+                          lit[3 * size_t(i) + 2] != want.b;
+            }
+            EXPECT_EQ(hidden, 0) << "text pixels under a lamp";
+        }
     }
 }
 

@@ -278,10 +278,17 @@ TEST_F(Headless, LabelCaptionAndVisibility) {
     Open("");
     EXPECT_EQ(Label1Caption(), "Aerotussle起動中");
     EXPECT_TRUE(Label1Visible());
+    EXPECT_EQ(WindowTitle(), "Aerotussle起動中");
     SetLabel1Caption("起動しまっす");
+    EXPECT_EQ(WindowTitle(), "起動しまっす");
     SetLabel1Visible(false);
     EXPECT_EQ(Label1Caption(), "起動しまっす");
     EXPECT_FALSE(Label1Visible());
+    // A hidden label leaves the window its name, never a blank title.
+    EXPECT_EQ(WindowTitle(), "Aerotussle");
+    SetLabel1Caption("");
+    SetLabel1Visible(true);
+    EXPECT_EQ(WindowTitle(), "Aerotussle");
 }
 
 TEST_F(Headless, FrameLimitStopsAfterItsFrame) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "canvas.h"
+#include "font.h"
 #include "palette.h"
 #include "picture.h"
 
@@ -94,13 +95,37 @@ TEST(OptionsPage, EveryValueMarkerLightsASlotAndLeavesItsLabelReadable) {
         }
 }
 
-TEST(OptionsPage, EachItemHighlightCoversItsItemName) {
+// The highlight lights the item's slot, which shows the item's icon; the name sits outside.
+TEST(OptionsPage, EachItemHighlightLightsTheItemsIcon) {
     const art::Canvas& c = Pic("Config");
     const art::Rect items[] = {{60, 65, 150, 40},  {0, 121, 220, 35}, {57, 170, 155, 60},
                                {60, 225, 150, 40}, {0, 270, 220, 50}, {70, 320, 150, 50},
                                {70, 380, 150, 50}};
     for (int i = 0; i < 7; ++i)
-        EXPECT_GT(CountIn(c, items[i], pal::White), 20) << "item " << i << " has no name";
+        EXPECT_GT(CountIn(c, items[i], pal::White), 20) << "item " << i << " has no icon";
+}
+
+// The page shows text in the pixel font in this colour somewhere, letter for letter.
+bool ShowsText(const art::Canvas& page, const std::string& text, uint8_t colour) {
+    art::Canvas t(art::TextWidth(text) + 1, art::kLineHeight, colour == 0 ? 1 : 0);
+    art::DrawText(t, 0, 0, text, colour);
+    for (int y = 0; y + t.h <= page.h; ++y)
+        for (int x = 0; x + t.w <= page.w; ++x) {
+            bool same = true;
+            for (int ty = 0; ty < t.h && same; ++ty)
+                for (int tx = 0; tx < t.w && same; ++tx)
+                    same = (t.Get(tx, ty) == colour) == (page.Get(x + tx, y + ty) == colour);
+            if (same) return true;
+        }
+    return false;
+}
+
+TEST(HelpPage, TellsTheWindowKeysAndThatASuperNeedsUpAndFlapTogether) {
+    const art::Canvas& help = Pic("HELP");
+    const uint8_t cap = pal::Navy[1];  // the label of a key cap
+    for (const char* key : {"ALT", "ENTER", "F11", "F12"})
+        EXPECT_TRUE(ShowsText(help, key, cap)) << "no [" << key << "] key cap";
+    EXPECT_TRUE(ShowsText(help, "PRESS UP AND FLAP AT THE SAME MOMENT:", pal::Yellow[7]));
 }
 
 TEST(StageSelect, EveryCursorPlaceFramesOnePreview) {
@@ -145,6 +170,33 @@ TEST(TitleMenus, EveryCursorRowHasItsLine) {
             art::Rect line{235 - k.x0, row - k.y0, 200, 32};
             EXPECT_GT(CountIn(Pic(k.picture), line, pal::Yellow[7]), 40);
         }
+}
+
+TEST(TitleMenus, DecorationFliesClearOfThePanels) {
+    // The nine decorative fighter cells (32x64) are drawn at these places after the mode and
+    // player-count panels; none of them may land on a panel.
+    const int deco[9][2] = {{40, 210},  {600, 80}, {480, 250}, {130, 340}, {10, 10},
+                            {600, 250}, {40, 400}, {480, 310}, {600, 380}};
+    struct Page {
+        const char* picture;
+        art::Rect copied;  // on screen
+    };
+    const Page pages[] = {{"VS_Coin", {220, 250, 420, 195}}, {"TitleBMP7", {250, 255, 309, 195}}};
+    for (const Page& page : pages) {
+        const art::Canvas& c = Pic(page.picture);
+        for (const auto& d : deco) {
+            SCOPED_TRACE(std::string(page.picture) + ", fighter at " + std::to_string(d[0]) + ", " +
+                         std::to_string(d[1]));
+            int under = 0;
+            for (int y = d[1]; y < d[1] + 64; ++y)
+                for (int x = d[0]; x < d[0] + 32; ++x) {
+                    const art::Rect& r = page.copied;
+                    if (x < r.x || y < r.y || x >= r.x + r.w || y >= r.y + r.h) continue;
+                    under += c.Get(x - r.x, y - r.y) != c.Get(0, 0);
+                }
+            EXPECT_EQ(under, 0) << "panel pixels under the fighter";
+        }
+    }
 }
 
 TEST(TitleMenus, LogoKeepsClearOfThePanelsBelowIt) {

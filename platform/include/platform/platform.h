@@ -68,6 +68,8 @@ void SetLabel1Caption(const std::string& utf8);
 void SetLabel1Visible(bool visible);
 std::string Label1Caption();
 bool Label1Visible();
+// The window's title: the label's caption while it shows, "Aerotussle" once it is hidden.
+std::string WindowTitle();
 
 // The 10 ms timer PLAYER3. At most one tick per DoEvents; ticks never pile up.
 void SetPLAYER3Enabled(bool enabled);

@@ -1,5 +1,5 @@
 // HELP: the help page of the options (both key layouts, mouse and joystick, how to enter, how
-// to play, the super move), and Brabou: the entry screen.
+// to play, the super move, the window's keys), and Brabou: the entry screen.
 #include "catalogue.h"
 #include "picture.h"
 #include "scene_util.h"
@@ -78,11 +78,14 @@ void DrawHelp(Canvas& c) {
     // Super move.
     Box(c, {326, 38, 306, 118});
     Heading(c, 336, 46, "SUPER MOVE");
-    art::DrawText(c, 336, 66, "FLAPPING FILLS YOUR GAUGE. WHEN IT\nIS FULL, LET RIP:", P::White,
+    art::DrawText(c, 336, 66, "FLAPPING FILLS YOUR GAUGE. WHEN IT IS FULL:", P::White,
                   {1, P::Black});
-    KeyLine(c, 336, 88, "KEYS  [\x01] + [FLAP]");
-    KeyLine(c, 336, 104, "MOUSE  [RIGHT BUTTON]");
-    KeyLine(c, 336, 120, "JOYSTICK  [\x01] + [BUTTON 1]");
+    KeyLine(c, 336, 79, "KEYS  [\x01] + [FLAP]     JOYSTICK  [\x01] + [BUTTON 1]");
+    KeyLine(c, 336, 95, "MOUSE  [RIGHT BUTTON]");
+    art::DrawText(
+        c, 336, 113,
+        "PRESS UP AND FLAP AT THE SAME MOMENT:\nUP FIRST AND FLAP A FRAME LATER DOES NOTHING.",
+        P::Yellow[7], {1, P::Black});
     art::DrawText(c, 336, 140, "WHICH MOVE YOU GET IS PICKED AT ENTRY.", P::Cyan[6], {1, P::Black});
 
     // Controls.
@@ -114,8 +117,7 @@ void DrawHelp(Canvas& c) {
         KeyLine(c, 330, y + 1, rows[i].flap);
         KeyLine(c, 440, y + 1, rows[i].second);
     }
-    art::DrawText(c, 18, 340,
-                  "PICK THE LAYOUT UNDER KEYS IN THE OPTIONS. FOUR PLAYERS NEED LAYOUT 1.",
+    art::DrawText(c, 18, 340, "PICK THE KEY LAYOUT IN THE OPTIONS. FOUR PLAYERS NEED KEY LAYOUT 1.",
                   P::Cyan[6], {1, P::Black});
 
     // Entering and the match keys.
@@ -127,8 +129,12 @@ void DrawHelp(Canvas& c) {
         "WHAT YOU PRESS PICKS YOUR SUPER MOVE (THE ENTRY SCREEN LISTS THEM).\n"
         "THE MOUSE PLAYER MOVES OR CLICKS, THE JOYSTICK PLAYER PUSHES OR PRESSES.",
         P::White, {1, P::Black});
-    KeyLine(c, 18, 420, "IN A MATCH  [PAUSE] OR [ENTER]  PAUSE     [ESC]  GIVE UP THE ROUND");
-    KeyLine(c, 18, 436, "ON THE MENUS  [ESC]  BACK", P::White);
+    KeyLine(c, 18, 420,
+            "IN A MATCH  [PAUSE] OR [ENTER]  PAUSE   [ESC]  GIVE UP THE ROUND     ON THE MENUS  "
+            "[ESC]  BACK");
+    KeyLine(c, 18, 436,
+            "ANY TIME  [ALT] + [ENTER]  FULL SCREEN / WINDOW   [F11]  WHOLE-MULTIPLE SCALING   "
+            "[F12]  SCREENSHOT");
     CaptionCentred(c, 320, 460, "FLAP OR ENTER: BACK TO THE OPTIONS", 1, P::Yellow[7], P::Yellow[7],
                    P::Black);
 }

@@ -27,10 +27,6 @@ void MenuLine(Canvas& c, int x, int y, const std::string& label, const std::stri
     if (!sub.empty()) art::DrawText(c, x + 2, y + 22, sub, kSub, {1, P::Black});
 }
 
-void Hint(Canvas& c, int cx, int y) {
-    art::DrawTextCentred(c, cx, y, "UP/DOWN: CHOOSE   FLAP OR ENTER: OK   ESC: BACK", P::Ice[5]);
-}
-
 // ---- TitleBMP 0: backdrop with the main menu ----
 
 void CloudPuff(Canvas& c, int x, int y, int w) {
@@ -128,15 +124,19 @@ void Heads(Canvas& c, int x, int y, int n) {
         Balloon(c, x + i * 18, y, 6, P::Black, slot[i][4], P::White, P::Grey[5], 6);
 }
 
+// The mode and player-count panels end left of screen x 476: the title decoration draws
+// fighters at x 480 and 600 over these pages, and they fly in the open sky there.
+constexpr int kPanelsEndX = 476;
+
 void DrawPlayerCount(Canvas& c) {
-    MenuPanel(c, {0, 0, 309, 195});
-    Caption(c, 14, 14, "HOW MANY PLAYERS?", 2, P::White, P::Ice[5], P::Black);
+    MenuPanel(c, {0, 0, kPanelsEndX - 250, 195});
+    Caption(c, 12, 14, "HOW MANY PLAYERS?", 2, P::White, P::Ice[5], P::Black);
     MenuLine(c, 14, 55, "2 PLAYERS", "TWO ON THE KEYBOARD");
     MenuLine(c, 14, 108, "3 PLAYERS", "PLUS THE MOUSE");
     MenuLine(c, 14, 158, "4 PLAYERS", "PLUS A JOYSTICK");
-    Heads(c, 148, 66, 2);
-    Heads(c, 148, 119, 3);
-    Heads(c, 148, 169, 4);
+    Heads(c, 150, 66, 2);
+    Heads(c, 150, 119, 3);
+    Heads(c, 150, 169, 4);
 }
 
 // ---- VS_Coin: mode choice ----
@@ -150,15 +150,17 @@ void Coin(Canvas& c, int cx, int cy) {
 }
 
 void DrawModeChoice(Canvas& c) {
-    MenuPanel(c, {0, 0, 420, 195});
-    Caption(c, 20, 14, "CHOOSE A BATTLE", 2, P::White, P::Ice[5], P::Black);
+    const int w = kPanelsEndX - 220;
+    MenuPanel(c, {0, 0, w, 195});
+    Caption(c, 16, 14, "CHOOSE A BATTLE", 2, P::White, P::Ice[5], P::Black);
     MenuLine(c, 20, 60, "VERSUS BATTLE", "THE LAST ONE FLYING WINS");
     MenuLine(c, 20, 113, "COIN BATTLE", "FIRST TO GRAB ENOUGH COINS WINS");
-    Balloon(c, 322, 72, 8, P::Black, P::Scarlet[4], P::White, P::Grey[5], 8);
-    Balloon(c, 344, 70, 8, P::Black, P::Blue[4], P::White, P::Grey[5], 10);
-    Coin(c, 322, 128);
-    Coin(c, 346, 124);
-    Hint(c, 210, 176);
+    Balloon(c, 206, 70, 8, P::Black, P::Scarlet[4], P::White, P::Grey[5], 8);
+    Balloon(c, 228, 68, 8, P::Black, P::Blue[4], P::White, P::Grey[5], 10);
+    Coin(c, 206, 124);
+    Coin(c, 230, 120);
+    art::DrawTextCentred(c, w / 2, 162, "UP/DOWN: CHOOSE   ESC: BACK\nFLAP OR ENTER: OK",
+                         P::Ice[5]);
 }
 
 }  // namespace
