@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "mixer.h"
@@ -110,6 +111,42 @@ TEST_F(Library, PlayingAgainRestartsFromTheStart) {
     dsPlay(buffer);
     auto out = Mix(300);
     EXPECT_EQ(out[2 * 200], ramp[200]);
+}
+
+// Mixes chunk frames per letter of ops from a fresh looping-flag ramp buffer, calling before
+// each chunk: 'l' dsPlayLooping, 'p' dsPlay, 's' dsStop, '-' nothing.
+std::vector<int16_t> RenderRamp(int32_t device, const std::string& ops, int chunk) {
+    std::vector<int16_t> ramp(2000);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<int16_t>(i * 10);
+    const Bytes image = Mono16(48000, ramp);
+    const int32_t buffer =
+        dsCreateDSBEx(device, image.data(), static_cast<uint32_t>(image.size()), 1);
+    EXPECT_NE(buffer, 0);
+    std::vector<int16_t> out;
+    for (char op : ops) {
+        if (op == 'l') dsPlayLooping(buffer);
+        if (op == 'p') dsPlay(buffer);
+        if (op == 's') dsStop(buffer);
+        std::vector<int16_t> part(2 * chunk);
+        EXPECT_EQ(dsMixFrames(device, part.data(), chunk), chunk);
+        out.insert(out.end(), part.begin(), part.end());
+    }
+    dsFree(buffer);
+    return out;
+}
+
+TEST_F(Library, LoopingAgainWhileLoopingRunsOnAnyOtherStartRestarts) {
+    // Asked again every chunk, across the loop's wrap too, the music sounds as if asked once.
+    EXPECT_EQ(RenderRamp(device, "l-----", 700), RenderRamp(device, "llllll", 700));
+    EXPECT_EQ(RenderRamp(device, "l-----", 30), RenderRamp(device, "llllll", 30));
+    // A one-shot turned to a loop, a stopped loop and a loop played once begin at the top.
+    for (const char* ops : {"pl", "lsl", "lp"}) {
+        SCOPED_TRACE(ops);
+        const std::vector<int16_t> out = RenderRamp(device, ops, 700);
+        const size_t last = 700 * (std::string(ops).size() - 1);
+        EXPECT_EQ(out[2 * (last + 200)], 2000) << "frame 200 of the ramp";
+        EXPECT_LT(out[2 * last], 10) << "faded in from the start";
+    }
 }
 
 TEST_F(Library, SoundsTogetherAndLimitsSoftly) {
