@@ -231,22 +231,28 @@ TEST(LibraryThreads, CallbackAndGameThreadShareSafely) {
     const int32_t device = dsInitialize(0);
     dsSetNullDevice(1);
     ASSERT_NE(device, 0);
+    ASSERT_EQ(dsMixFrames(device, nullptr, 1), 0) << "a real device, mixed by its own thread";
     const Bytes image = Mono16(22050, std::vector<int16_t>(3000, 1200));
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    int rounds = 0;
-    while (std::chrono::steady_clock::now() < until) {
+    for (int round = 0; round < 200; ++round) {
         int32_t b[4];
         for (int32_t& h : b) {
             h = dsCreateDSBEx(device, image.data(), static_cast<uint32_t>(image.size()), 2);
             ASSERT_NE(h, 0);
-            (rounds & 1) ? dsPlayLooping(h) : dsPlay(h);
+            (round & 1) ? dsPlayLooping(h) : dsPlay(h);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
         dsStop(b[0]);
         for (int32_t h : b) dsFree(h);
-        ++rounds;
     }
-    EXPECT_GT(rounds, 10);
+    // The audio thread is still mixing: it plays a short one-shot to its end (a dead one would
+    // leave it playing; the bound only keeps that from hanging the run).
+    const Bytes blip = Mono16(48000, std::vector<int16_t>(64, 900));
+    const int32_t witness =
+        dsCreateDSBEx(device, blip.data(), static_cast<uint32_t>(blip.size()), 2);
+    ASSERT_EQ(dsPlay(witness), 1);
+    for (int i = 0; i < 30000 && dsIsPlaying(witness); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(dsIsPlaying(witness), 0);
     EXPECT_EQ(dsTerminate(device), 1);
 }
 
