@@ -205,6 +205,8 @@ int main(int argc, char** argv) {
         return BadArguments("--record and --replay play the game, not the test pattern");
     options.build = "aerotussle " AEROTUSSLE_VERSION;
 
+    // Ctrl+C and SIGTERM end the game as closing its window does.
+    PlatformEndOnSignals(true);
     if (!PlatformOpen(options)) return 1;
     Main2::ConnectGraphicsHost();
     // The graphics library scales the picture to the window; the pointer goes through it.

@@ -205,8 +205,11 @@ public:
     void Message(const std::string& text, const std::string& caption, MessageIcon icon) override {
         const Uint32 kind =
             icon == MessageIcon::Exclamation ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
-        if (SDL_ShowSimpleMessageBox(kind, caption.c_str(), text.c_str(), window_) != 0)
-            std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+        bool shown = false;
+        ShowUntilEndSignal([&] {
+            shown = SDL_ShowSimpleMessageBox(kind, caption.c_str(), text.c_str(), window_) == 0;
+        });
+        if (!shown) std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
     }
 
     uint32_t Joystick(JOYINFOEX& info) override { return joystick_->Read(info); }
