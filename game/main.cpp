@@ -220,10 +220,11 @@ int main(int argc, char** argv) {
     });
     PlatformSetCaptureSource(&CaptureLastFrame);
     PlatformSetStateSource([] { return Main2::DumpAllState(); });
-    // The run ends early (window closed, frame limit, script quit): give the display back first.
+    // The run ends early (window closed, a signal, the end of a replay, frame limit, script
+    // quit): the window's place is kept and every device closed before the process exits.
     PlatformSetStopHandler([](int code) {
         SavePortSettings();
-        ddQuit();
+        Main2::CloseProgram();
         std::exit(code);
     });
     if (!options.headless) {
@@ -235,6 +236,6 @@ int main(int argc, char** argv) {
     PlatformRun(testPattern ? pattern : Main2::BattleFiledHandlers());
     const int code = PlatformExitCode();
     SavePortSettings();
-    PlatformClose();
+    Main2::CloseProgram();
     return code;
 }
