@@ -219,6 +219,8 @@ int main(int argc, char** argv) {
         return BadArguments("--record and --replay play the game, not the test pattern");
     options.build = "aerotussle " AEROTUSSLE_VERSION;
 
+    // Ctrl+C and SIGTERM end the game as closing its window does.
+    PlatformEndOnSignals(true);
     if (!PlatformOpen(options)) return 1;
     Main2::ConnectGraphicsHost();
     // The graphics library scales the picture to the window; the pointer goes through it.
@@ -232,10 +234,11 @@ int main(int argc, char** argv) {
     });
     PlatformSetCaptureSource(&CaptureLastFrame);
     PlatformSetStateSource([] { return Main2::DumpAllState(); });
-    // The run ends early (window closed, frame limit, script quit): give the display back first.
+    // The run ends early (window closed, a signal, the end of a replay, frame limit, script
+    // quit): the window's place is kept and every device closed before the process exits.
     PlatformSetStopHandler([](int code) {
         SavePortSettings();
-        ddQuit();
+        Main2::CloseProgram();
         std::exit(code);
     });
     if (!options.headless) {
@@ -247,6 +250,6 @@ int main(int argc, char** argv) {
     PlatformRun(testPattern ? pattern : Main2::BattleFiledHandlers());
     const int code = PlatformExitCode();
     SavePortSettings();
-    PlatformClose();
+    Main2::CloseProgram();
     return code;
 }

@@ -29,7 +29,8 @@ ECHOWELL_API int32_t dsCreateDSBEx(int32_t device, const void* image, uint32_t s
 // Starts the buffer once from its beginning. Playing a buffer that is already playing
 // restarts it. Returns 1, or 0 for a refused handle.
 ECHOWELL_API int32_t dsPlay(int32_t buffer);
-// Starts the buffer repeating from its beginning until dsStop (restarts it if playing).
+// Starts the buffer repeating from its beginning until dsStop. A buffer already repeating runs
+// on where it is; one playing once restarts, repeating.
 ECHOWELL_API int32_t dsPlayLooping(int32_t buffer);
 // Silences the buffer; harmless when it is not playing.
 ECHOWELL_API int32_t dsStop(int32_t buffer);

@@ -133,8 +133,10 @@ int32_t Control(int32_t buffer, bool start, bool loop) {
     std::lock_guard<std::mutex> guard(s.lock);
     Entry* e = Find(s, buffer, Kind::Buffer);
     if (!e) return 0;
-    if (start) e->buffer->voice.Start(loop);
-    else e->buffer->voice.Stop();
+    Voice& voice = e->buffer->voice;
+    // A loop asked for again while it loops runs on; any other start begins at the top.
+    if (!start) voice.Stop();
+    else if (!(loop && voice.playing && voice.looping)) voice.Start(loop);
     return 1;
 }
 

@@ -127,6 +127,12 @@ void GameMain() {
     }
 }
 
+void CloseProgram() {
+    ddQuit();
+    Echowave::SoundTerm();
+    PlatformClose();
+}
+
 const BattleFiledEvents& BattleFiledHandlers() {
     static const BattleFiledEvents events = [] {
         BattleFiledEvents e;

@@ -31,6 +31,7 @@ struct Core {
     bool failed = false;
     bool stopped = false;
     bool closed = false;  // PlatformClose ran
+    bool endSignalSeen = false;
 };
 
 // Kept across PlatformOpen/PlatformClose: the executable and tests set them once.
@@ -79,7 +80,13 @@ void Observe() {
 void Sync() {
     StopAgain();
     Observe();
-    Cur().backend->Pump();
+    Core& c = Cur();
+    // A signal asking the run to end closes the window.
+    if (!c.endSignalSeen && EndSignalCaught()) {
+        c.endSignalSeen = true;
+        QueueClose();
+    }
+    c.backend->Pump();
 }
 
 void CursorNow(int32_t& x, int32_t& y) {

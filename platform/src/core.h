@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -70,6 +71,13 @@ void Stop();
 // A joystick with two axes and buttons, the others centred: what the headless and replayed
 // joysticks show.
 void FillJoystick(JOYINFOEX& info, uint32_t x, uint32_t y, uint32_t buttons);
+
+// SIGINT or SIGTERM once PlatformEndOnSignals(true) caught one, else 0.
+int EndSignalCaught();
+// Runs show, a blocking message box, on this thread. While signals end the run, one that comes
+// meanwhile ends the child processes showing the box, so that show returns. False (show not
+// run) when such a signal had already come.
+bool ShowUntilEndSignal(const std::function<void()>& show);
 
 bool CaptureFrame(CapturedFrame& frame);
 // The frame as the bytes of an 8-bit RGB PNG file. False with the reason in *error.

@@ -206,7 +206,11 @@ public:
     void Message(const std::string& text, const std::string& caption, MessageIcon icon) override {
         const Uint32 kind =
             icon == MessageIcon::Exclamation ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
-        if (SDL_ShowSimpleMessageBox(kind, caption.c_str(), text.c_str(), window_) != 0)
+        bool shown = false;
+        ShowUntilEndSignal([&] {
+            shown = SDL_ShowSimpleMessageBox(kind, caption.c_str(), text.c_str(), window_) == 0;
+        });
+        if (!shown)
             std::fprintf(stderr, "%s\n",
                          platform_files::Printable("[" + caption + "] " + text).c_str());
     }

@@ -1,13 +1,18 @@
 // The computer course, run headless: a stage cleared or lost, the screen between two stages
-// with its stage bonus, the staff roll after the eighth stage and the special round.
+// with its stage bonus, the staff roll after the eighth stage, the special round, and the
+// course music as the real sound library mixes it.
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "GameHarness.h"
+#include "common/Echowave.h"
 #include "common/MatchState.h"
 #include "common/MenuState.h"
 #include "common/SettingsState.h"
+#include "common/SoundBank.h"
 #include "common/SoundSlots.h"
 #include "common/Stages.h"
 #include "cpu/CpuMode.h"
@@ -310,6 +315,65 @@ TEST_F(Course, SpecialStageShowsNewThenRestartsWithOneOpponent) {
     EXPECT_EQ(Out[2], False);
     EXPECT_EQ(Out[3], False);
     ExpectCourseOver();
+}
+
+// What the null device mixes, 800 frames per presented frame while the course music sounds,
+// until 40 frames of it have been heard; then Esc.
+struct MusicTap {
+    int32_t (*mix)(int32_t device, int16_t* out, int32_t frames) = nullptr;
+    std::vector<int16_t> heard;
+    int frames = 0;
+};
+MusicTap g_tap;
+constexpr int kTapFrames = 800;
+
+void ListenToTheMusic() {
+    if (!Echowave::IsPlaying(SoundBuf[kMusicCourse]) || g_tap.frames >= 40) return;
+    std::vector<int16_t> part(2 * kTapFrames);
+    ASSERT_EQ(g_tap.mix(Echowave::SoundDevice, part.data(), kTapFrames), kTapFrames);
+    g_tap.heard.insert(g_tap.heard.end(), part.begin(), part.end());
+    if (++g_tap.frames == 40) game_test::Command(game_test::KeyCommand("keydown", vk::Esc));
+}
+
+TEST_F(Course, MusicAskedForEveryFrameRunsOnAsIfStartedOnce) {
+    Start();
+    struct Unbind {
+        ~Unbind() {
+            Echowave::SoundTerm();
+            Echowave::BindLibrary(nullptr);
+        }
+    } unbind;
+    ASSERT_TRUE(Echowave::BindLibrary());
+    Echowave::SoundInit(BattleFiledHwnd());  // the null device: headless
+    ASSERT_NE(Echowave::SoundDevice, 0);
+    Main2::LoadSounds(AEROTUSSLE_BIN_DIR);
+    ASSERT_NE(SoundBuf[kMusicCourse], 0);
+    // Only the music sounds.
+    for (int n = 0; n < kSoundSlots; ++n)
+        if (n != kMusicCourse) {
+            Echowave::dsFree(SoundBuf[n]);
+            SoundBuf[n] = 0;
+        }
+    void* library =
+        dlopen(AEROTUSSLE_BIN_DIR "/libechowell.so", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr) << "the library the game bound";
+    g_tap = MusicTap{};
+    g_tap.mix =
+        reinterpret_cast<int32_t (*)(int32_t, int16_t*, int32_t)>(dlsym(library, "dsMixFrames"));
+    dlclose(library);
+    ASSERT_NE(g_tap.mix, nullptr);
+    game_test::OnPresent(&ListenToTheMusic);
+    RunMatch();
+    ASSERT_EQ(g_tap.frames, 40);
+    EXPECT_GE(SoundCount('l', kMusicCourse), 40) << "asked for again every frame of play";
+
+    // The same music started once and mixed as long.
+    Echowave::dsStop(SoundBuf[kMusicCourse]);
+    g_tap.mix(Echowave::SoundDevice, nullptr, kTapFrames);
+    Echowave::dsPlayLooping(SoundBuf[kMusicCourse]);
+    std::vector<int16_t> once(g_tap.heard.size());
+    g_tap.mix(Echowave::SoundDevice, once.data(), static_cast<int32_t>(once.size() / 2));
+    EXPECT_TRUE(g_tap.heard == once) << "the music ran on through the frames";
 }
 
 }  // namespace

@@ -100,6 +100,40 @@ TEST_F(SdlWindowKeys, WindowKeysNeverReachTheGame) {
     }
 }
 
+TEST_F(SdlWindowKeys, ClosingTheWindowRunsUnloadOnceThenStops) {
+    static int unloads;
+    struct Stopped {};
+    const struct {
+        const char* what;
+        std::vector<Uint32> events;
+    } cases[] = {
+        {"the close button", {SDL_WINDOWEVENT}},
+        {"quit", {SDL_QUIT}},
+        {"both, as a window system sends them", {SDL_WINDOWEVENT, SDL_QUIT}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        unloads = 0;
+        BattleFiledEvents events;
+        events.Form_Unload = [] { ++unloads; };
+        PlatformSetHandlers(events);
+        PlatformSetStopHandler([](int) { throw Stopped{}; });
+        for (Uint32 type : c.events) {
+            SDL_Event e{};
+            e.type = type;
+            e.window.windowID = static_cast<Uint32>(BattleFiledHwnd());
+            e.window.event = SDL_WINDOWEVENT_CLOSE;
+            ASSERT_EQ(SDL_PushEvent(&e), 1);
+        }
+        SDL_Delay(2);  // the backend reads events at most once a millisecond
+        EXPECT_THROW(DoEvents(), Stopped);
+        EXPECT_EQ(unloads, 1);
+        PlatformSetStopHandler(nullptr);
+    }
+}
+
 // HOME and XDG_CONFIG_HOME point into a fresh folder for one test.
 class Screenshot : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "mixer.h"
@@ -112,6 +113,42 @@ TEST_F(Library, PlayingAgainRestartsFromTheStart) {
     EXPECT_EQ(out[2 * 200], ramp[200]);
 }
 
+// Mixes chunk frames per letter of ops from a fresh looping-flag ramp buffer, calling before
+// each chunk: 'l' dsPlayLooping, 'p' dsPlay, 's' dsStop, '-' nothing.
+std::vector<int16_t> RenderRamp(int32_t device, const std::string& ops, int chunk) {
+    std::vector<int16_t> ramp(2000);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<int16_t>(i * 10);
+    const Bytes image = Mono16(48000, ramp);
+    const int32_t buffer =
+        dsCreateDSBEx(device, image.data(), static_cast<uint32_t>(image.size()), 1);
+    EXPECT_NE(buffer, 0);
+    std::vector<int16_t> out;
+    for (char op : ops) {
+        if (op == 'l') dsPlayLooping(buffer);
+        if (op == 'p') dsPlay(buffer);
+        if (op == 's') dsStop(buffer);
+        std::vector<int16_t> part(2 * chunk);
+        EXPECT_EQ(dsMixFrames(device, part.data(), chunk), chunk);
+        out.insert(out.end(), part.begin(), part.end());
+    }
+    dsFree(buffer);
+    return out;
+}
+
+TEST_F(Library, LoopingAgainWhileLoopingRunsOnAnyOtherStartRestarts) {
+    // Asked again every chunk, across the loop's wrap too, the music sounds as if asked once.
+    EXPECT_EQ(RenderRamp(device, "l-----", 700), RenderRamp(device, "llllll", 700));
+    EXPECT_EQ(RenderRamp(device, "l-----", 30), RenderRamp(device, "llllll", 30));
+    // A one-shot turned to a loop, a stopped loop and a loop played once begin at the top.
+    for (const char* ops : {"pl", "lsl", "lp"}) {
+        SCOPED_TRACE(ops);
+        const std::vector<int16_t> out = RenderRamp(device, ops, 700);
+        const size_t last = 700 * (std::string(ops).size() - 1);
+        EXPECT_EQ(out[2 * (last + 200)], 2000) << "frame 200 of the ramp";
+        EXPECT_LT(out[2 * last], 10) << "faded in from the start";
+    }
+}
+
 TEST_F(Library, SoundsTogetherAndLimitsSoftly) {
     const int32_t a = Constant(1000, 4000), b = Constant(2000, 4000);
     image = Mono16(48000, std::vector<int16_t>(4000, 30000));
@@ -194,22 +231,28 @@ TEST(LibraryThreads, CallbackAndGameThreadShareSafely) {
     const int32_t device = dsInitialize(0);
     dsSetNullDevice(1);
     ASSERT_NE(device, 0);
+    ASSERT_EQ(dsMixFrames(device, nullptr, 1), 0) << "a real device, mixed by its own thread";
     const Bytes image = Mono16(22050, std::vector<int16_t>(3000, 1200));
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    int rounds = 0;
-    while (std::chrono::steady_clock::now() < until) {
+    for (int round = 0; round < 200; ++round) {
         int32_t b[4];
         for (int32_t& h : b) {
             h = dsCreateDSBEx(device, image.data(), static_cast<uint32_t>(image.size()), 2);
             ASSERT_NE(h, 0);
-            (rounds & 1) ? dsPlayLooping(h) : dsPlay(h);
+            (round & 1) ? dsPlayLooping(h) : dsPlay(h);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
         dsStop(b[0]);
         for (int32_t h : b) dsFree(h);
-        ++rounds;
     }
-    EXPECT_GT(rounds, 10);
+    // The audio thread is still mixing: it plays a short one-shot to its end (a dead one would
+    // leave it playing; the bound only keeps that from hanging the run).
+    const Bytes blip = Mono16(48000, std::vector<int16_t>(64, 900));
+    const int32_t witness =
+        dsCreateDSBEx(device, blip.data(), static_cast<uint32_t>(blip.size()), 2);
+    ASSERT_EQ(dsPlay(witness), 1);
+    for (int i = 0; i < 30000 && dsIsPlaying(witness); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(dsIsPlaying(witness), 0);
     EXPECT_EQ(dsTerminate(device), 1);
 }
 

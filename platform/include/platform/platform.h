@@ -53,6 +53,12 @@ bool PlatformIsHeadless();
 // Exit code the run asks for (headless: non-zero after a bad script line or a failed capture).
 int PlatformExitCode();
 
+// true: SIGINT and SIGTERM end the run as closing the window does (Form_Unload, then the stop);
+// the close is delivered at the next DoEvents, and a message box up at the time is taken
+// down. A second signal ends the process at once, as by default. Set it before PlatformOpen.
+// false: the handlers that were there before.
+void PlatformEndOnSignals(bool on);
+
 // Window handle of BattleFiled: a non-zero 32-bit value while the window exists, else 0.
 // On the SDL backend it is the SDL window id; the graphics library resolves it.
 int32_t BattleFiledHwnd();
