@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue.h"
+#include "contract/Cells.h"
 #include "fighter_kit.h"
 #include "picture.h"
 
@@ -324,13 +325,14 @@ std::vector<Entry> BuildEntries() {
                         L,
                     [s, p](Canvas& c, Rect r) { Fighter(c, r, s, p); });
             }
-        const int hurtX[4] = {32, 0, 96, 64};
-        add({hurtX[s], 128, 32, 64}, Slot(s) + ", hurt, a balloon left" + L,
+        add({contract::kHurtX[s], contract::kHurtRowKept, 32, 64},
+            Slot(s) + ", hurt, a balloon left" + L,
             [s](Canvas& c, Rect r) { Fighter(c, r, s, Hurt(1)); });
-        add({hurtX[s], 192, 32, 64}, Slot(s) + ", hurt, no balloons left" + L,
+        add({contract::kHurtX[s], contract::kHurtRowNone, 32, 64},
+            Slot(s) + ", hurt, no balloons left" + L,
             [s](Canvas& c, Rect r) { Fighter(c, r, s, Hurt(0)); });
         // Death fall, upside down, two frames.
-        const int fallX[4] = {192, 128, 128, 192};
+        const int fallX = contract::kFallX[s], fallRow = contract::kFallRow[s];
         for (int f = 0; f < 2; ++f) {
             auto draw = [s, f](Canvas& dst, Rect r, bool split) {
                 Canvas cell(32, 64, kit::Key), flipped(32, 64, kit::Key);
@@ -343,18 +345,18 @@ std::vector<Entry> BuildEntries() {
                 if (!split) {
                     dst.Blit(placed, {0, 0, 32, 64}, r.x, r.y);
                 } else {
-                    dst.Blit(placed, {0, 0, 32, 32}, r.x, 224);
-                    PutMirrored(dst, placed, {0, 32, 32, 32}, r.x, 128);
+                    dst.Blit(placed, {0, 0, 32, 32}, r.x, r.y);
+                    PutMirrored(dst, placed, {0, 32, 32, 32}, r.x, r.y - 96);
                 }
             };
             const std::string m = Slot(s) + ", death fall frame " + std::to_string(f + 1);
-            if (s < 2) {
-                add({fallX[s] + 32 * f, 160, 32, 64}, m,
+            if (!contract::FallIsSplit(s)) {
+                add({fallX + 32 * f, fallRow, 32, 64}, m,
                     [draw](Canvas& c, Rect r) { draw(c, r, false); });
             } else {
-                add({fallX[s] + 32 * f, 224, 32, 32}, m + ", upper half",
+                add({fallX + 32 * f, fallRow, 32, 32}, m + ", upper half",
                     [draw](Canvas& c, Rect r) { draw(c, r, true); });
-                add({fallX[s] + 32 * f, 128, 32, 32},
+                add({fallX + 32 * f, fallRow - 96, 32, 32},
                     m + ", lower half (read from the mirrored band, stored mirrored)",
                     [](Canvas&, Rect) {});
             }
@@ -508,7 +510,7 @@ std::vector<art::Cell> CellList() {
 namespace art {
 
 void AddCharacterSheet() {
-    art::RegisterPicture({"CHR_1", 1280, 512, 4, pal::KeyChar, &DrawCHR1});
+    art::RegisterPicture(contract::pic::CHR_1, pal::KeyChar, &DrawCHR1);
     art::RegisterCells(CellList());
 }
 
