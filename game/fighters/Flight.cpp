@@ -6,6 +6,7 @@
 #include "common/Screen.h"
 #include "common/SettingsState.h"
 #include "common/SoundBank.h"
+#include "contract/Cells.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 
@@ -24,13 +25,15 @@ struct HurtCells {
     int16_t x, yKept, yNone;  // hurt cell with balloons left / none left
     int16_t fall1, fall2, fallY;
 };
-constexpr HurtCells kCells[4] = {
-    {32, 256, 320, 192, 224, 288},
-    {0, 256, 320, 128, 160, 288},
-    {96, 256, 320, 128, 160, 352},
-    {64, 256, 320, 192, 224, 352},
-};
-constexpr HurtCells kSpecialCells = {288, 0, 0, 96, 128, 0};
+constexpr HurtCells SlotCells(int s) {
+    using namespace contract;
+    return {int16_t(kHurtX[s]), int16_t(SheetRow(kHurtRowKept)), int16_t(SheetRow(kHurtRowNone)),
+            int16_t(kFallX[s]), int16_t(kFallX[s] + 32),         int16_t(SheetRow(kFallRow[s]))};
+}
+constexpr HurtCells kCells[4] = {SlotCells(0), SlotCells(1), SlotCells(2), SlotCells(3)};
+// The special round's opponent: every cell on row 0 of its own sheet.
+constexpr HurtCells kSpecialCells = {contract::kJesterHurtX,      0, 0, contract::kJesterFallX,
+                                     contract::kJesterFallX + 32, 0};
 
 const HurtCells& CellsOf(int s) { return IsSpecialOpponent(s) ? kSpecialCells : kCells[s]; }
 

@@ -14,6 +14,7 @@
 #include "common/SettingsState.h"
 #include "common/SoundBank.h"
 #include "common/SuperModule.h"
+#include "contract/Cells.h"
 #include "fighters/FighterRecord.h"
 #include "lumablit.h"
 #include "match/DrawBattlefield.h"
@@ -32,9 +33,7 @@ using Lumablit_Declarations_Test::BlitOpaque;
 constexpr int32_t kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0x0000FF;
 constexpr int kHyperFrames = 17, kSichiseiFrames = 38, kKamikazeFrames = 35, kTendonFrames = 30;
 
-struct Cell {
-    int x, y, w, h;
-};
+using Cell = contract::Rect;
 
 void Fill(int32_t rgb) { ddFillRect(0, 0, 0, kScreenWidth, kScreenHeight, ddColor(rgb)); }
 
@@ -63,18 +62,14 @@ void Burst(int k, int slot) {
 }
 
 // The bolt of cut-in frame a: its SurfLightning cell and x, or false on frames without it.
+// The growing stages stand where they are drawn; the two halves are shown at the left edge.
 bool LightningCell(int a, Cell& cell, int& x) {
-    switch (a) {
-        case 2: cell = {316, 0, 96, 173}, x = 316; return true;
-        case 3: cell = {316, 0, 96, 218}, x = 316; return true;
-        case 4: cell = {251, 0, 161, 215}, x = 251; return true;
-        case 5: cell = {183, 0, 344, 265}, x = 183; return true;
-        case 6:
-        case 9: cell = {0, 0, 427, 480}, x = 0; return true;
-        case 8:
-        case 10: cell = {427, 0, 427, 480}, x = 0; return true;
-        default: return false;
-    }
+    static constexpr int kStageOfFrame[11] = {-1, -1, 0, 1, 2, 3, 4, -1, 5, 4, 5};
+    if (a < 0 || a >= 11 || kStageOfFrame[a] < 0) return false;
+    const int stage = kStageOfFrame[a];
+    cell = contract::kBoltStages[stage];
+    x = stage < contract::kBoltGrowingStages ? cell.x : 0;
+    return true;
 }
 
 // The seven-star pieces, each shown from its first frame on, and the frames that flash.

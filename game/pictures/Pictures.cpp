@@ -7,6 +7,7 @@
 
 #include "common/BlitHelpers.h"
 #include "common/Screen.h"
+#include "contract/Pictures.h"
 #include "lumablit.h"
 #include "pictures/Embedded.h"
 #include "pictures/Surfaces.h"
@@ -20,41 +21,41 @@ using Lumablit_Declarations_Test::BlitKeyed;
 using Lumablit_Declarations_Test::BlitOpaque;
 
 struct StartupPicture {
-    const char* name;
+    const contract::PictureSpec* picture;
     int32_t* surface;
 };
 
 // Rows 1 to 29 of the picture set, in the order start-up makes them.
 const StartupPicture kStartup[] = {
-    {"CHR_1", &SurfCHR_1},
-    {"CHR_2", &SurfCHR_2},
-    {"READY0", &SurfREADY[0]},
-    {"READY1", &SurfREADY[1]},
-    {"HyperCOMBOBACK", &SurfHyperCOMBOBACK},
-    {"Flash", &SurfFlash},
-    {"Lightning", &SurfLightning},
-    {"SICHISEI", &SurfSICHISEI},
-    {"Nowloading", &SurfNowloading},
-    {"HAIKEI", &SurfHAIKEI},
-    {"Brabou", &SurfBrabou},
-    {"TENDON", &SurfTENDON},
-    {"TENDON2", &SurfTENDON2},
-    {"Config", &SurfConfig},
-    {"StageCRS", &SurfStageCRS},
-    {"StageSelect", &SurfStageSelect},
-    {"Kamikaze0", &SurfKamikaze0},
-    {"Kamikaze1", &SurfKamikaze1},
-    {"ScrollBack", &SurfScrollBack},
-    {"HELP", &SurfHELP},
-    {"TENDON3", &SurfTENDON3},
-    {"Tukkomi2", &SurfTukkomi2},
-    {"STAFF_BACK", &SurfSTAFF_BACK},
-    {"STAFF", &SurfSTAFF},
-    {"Coin", &SurfCoin},
-    {"VS_Coin", &SurfVS_Coin},
-    {"Tukkomi_VS", &SurfTukkomi_VS},
-    {"NEW", &SurfNEW},
-    {"Number", &SurfNumber},
+    {&contract::pic::CHR_1, &SurfCHR_1},
+    {&contract::pic::CHR_2, &SurfCHR_2},
+    {&contract::pic::READY0, &SurfREADY[0]},
+    {&contract::pic::READY1, &SurfREADY[1]},
+    {&contract::pic::HyperCOMBOBACK, &SurfHyperCOMBOBACK},
+    {&contract::pic::Flash, &SurfFlash},
+    {&contract::pic::Lightning, &SurfLightning},
+    {&contract::pic::SICHISEI, &SurfSICHISEI},
+    {&contract::pic::Nowloading, &SurfNowloading},
+    {&contract::pic::HAIKEI, &SurfHAIKEI},
+    {&contract::pic::Brabou, &SurfBrabou},
+    {&contract::pic::TENDON, &SurfTENDON},
+    {&contract::pic::TENDON2, &SurfTENDON2},
+    {&contract::pic::Config, &SurfConfig},
+    {&contract::pic::StageCRS, &SurfStageCRS},
+    {&contract::pic::StageSelect, &SurfStageSelect},
+    {&contract::pic::Kamikaze0, &SurfKamikaze0},
+    {&contract::pic::Kamikaze1, &SurfKamikaze1},
+    {&contract::pic::ScrollBack, &SurfScrollBack},
+    {&contract::pic::HELP, &SurfHELP},
+    {&contract::pic::TENDON3, &SurfTENDON3},
+    {&contract::pic::Tukkomi2, &SurfTukkomi2},
+    {&contract::pic::STAFF_BACK, &SurfSTAFF_BACK},
+    {&contract::pic::STAFF, &SurfSTAFF},
+    {&contract::pic::Coin, &SurfCoin},
+    {&contract::pic::VS_Coin, &SurfVS_Coin},
+    {&contract::pic::Tukkomi_VS, &SurfTukkomi_VS},
+    {&contract::pic::NEW, &SurfNEW},
+    {&contract::pic::Number, &SurfNumber},
 };
 
 // The first two rows: the character pictures.
@@ -100,12 +101,12 @@ std::vector<uint8_t> PictureBytes(const char* name) {
 
 void MakeCharacterSurfaces() {
     for (size_t i = 0; i < kCharacterPictures; ++i)
-        *kStartup[i].surface = MakeSurface(kStartup[i].name);
+        *kStartup[i].surface = MakeSurface(kStartup[i].picture->name);
 }
 
 void MakeSceneSurfaces() {
     for (size_t i = kCharacterPictures; i < std::size(kStartup); ++i)
-        *kStartup[i].surface = MakeSurface(kStartup[i].name);
+        *kStartup[i].surface = MakeSurface(kStartup[i].picture->name);
 }
 
 void BuildSheets() {
@@ -135,8 +136,7 @@ void BuildSheets() {
 }
 
 void MakeTitleSurfaces() {
-    for (int i = 0; i < 8; ++i)
-        SurfTitle[i] = MakeSurface(("TitleBMP" + std::to_string(i)).c_str());
+    for (int i = 0; i < 8; ++i) SurfTitle[i] = MakeSurface(contract::pic::TitleBMP[i].name);
 }
 
 void ReleaseTitleSurfaces() {
@@ -144,9 +144,8 @@ void ReleaseTitleSurfaces() {
 }
 
 void MakeOpeningSurfaces() {
-    for (int i = 0; i < 5; ++i)
-        SurfTamberlyn[i] = MakeSurface(("Tamberlyn" + std::to_string(i)).c_str());
-    SurfTukkomi = MakeSurface("Tukkomi");
+    for (int i = 0; i < 5; ++i) SurfTamberlyn[i] = MakeSurface(contract::pic::Tamberlyn[i].name);
+    SurfTukkomi = MakeSurface(contract::pic::Tukkomi.name);
 }
 
 void ReleaseOpeningSurfaces() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "contract/Cells.h"
 #include "palette.h"
 #include "picture.h"
 
@@ -118,10 +119,7 @@ struct Read {
 const Read kSuperReads[] = {
     {"HyperCOMBOBACK", {0, 0, 640, 480}, false}, {"TENDON", {0, 0, 640, 480}, false},
     {"TENDON3", {0, 0, 640, 480}, false},        {"NEW", {0, 0, 640, 480}, false},
-    {"Kamikaze1", {0, 0, 640, 480}, false},      {"Lightning", {316, 0, 96, 173}, false},
-    {"Lightning", {316, 0, 96, 218}, false},     {"Lightning", {251, 0, 161, 215}, false},
-    {"Lightning", {183, 0, 344, 265}, false},    {"Lightning", {0, 0, 427, 480}, false},
-    {"Lightning", {427, 0, 427, 480}, false},    {"Flash", {0, 0, 640, 480}, true},
+    {"Kamikaze1", {0, 0, 640, 480}, false},      {"Flash", {0, 0, 640, 480}, true},
     {"Flash", {640, 0, 640, 480}, true},         {"Flash", {1280, 0, 640, 480}, true},
     {"Flash", {1920, 0, 640, 480}, true},        {"SICHISEI", {0, 0, 143, 157}, true},
     {"SICHISEI", {143, 0, 133, 157}, true},      {"SICHISEI", {276, 0, 136, 157}, true},
@@ -135,6 +133,8 @@ TEST(PictureCells, SuperSequenceRectanglesAreWholeCells) {
     std::vector<Read> reads(std::begin(kSuperReads), std::end(kSuperReads));
     for (int i = 0; i < 18; ++i)
         reads.push_back({"TENDON2", {i % 6 * 128, i / 6 * 128, 128, 128}, true});
+    for (const contract::Rect& r : contract::kBoltStages)
+        reads.push_back({contract::pic::Lightning.name, {r.x, r.y, r.w, r.h}, false});
     std::map<std::string, art::Canvas> drawn;
     for (const Read& read : reads) {
         const art::Rect r = read.r;
@@ -171,10 +171,8 @@ TEST(PictureCells, BoltStagesStartAtTheTopAndKeepClearOfTheirSides) {
     const art::Picture* p = art::FindPicture("Lightning");
     ASSERT_NE(p, nullptr);
     const art::Canvas pic = art::Render(*p);
-    const art::Rect stages[4] = {
-        {316, 0, 96, 173}, {316, 0, 96, 218}, {251, 0, 161, 215}, {183, 0, 344, 265}};
-    for (int s = 0; s < 4; ++s) {
-        const art::Rect r = stages[s];
+    for (int s = 0; s < contract::kBoltGrowingStages; ++s) {
+        const contract::Rect r = contract::kBoltStages[s];
         int top = 0, sides = 0;
         for (int x = r.x; x < r.x + r.w; ++x) top += pic.Get(x, 0) != p->key;
         for (int y = r.y; y < r.y + r.h; ++y)

@@ -5,55 +5,30 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "GameHarness.h"
 #include "common/MenuState.h"
 #include "common/SettingsState.h"
+#include "contract/Pictures.h"
 #include "lumablit.h"
 #include "match/TitleMenu.h"
 #include "palette.h"
 #include "picture.h"
+#include "pictures/Embedded.h"
 #include "pictures/Pictures.h"
 #include "pictures/Surfaces.h"
 #include "shell/OptionMarkers.h"
 
 namespace {
 
-struct Expected {
-    const char* name;
-    int w, h, bits;
-};
-
-// Every picture this program carries, with the size and depth the game reads it at.
-const Expected kCarried[] = {
-    {"CHR_1", 1280, 512, 4},     {"CHR_2", 576, 520, 4},
-    {"READY0", 640, 209, 4},     {"READY1", 260, 209, 4},
-    {"Nowloading", 181, 20, 4},  {"HAIKEI", 288, 320, 8},
-    {"Brabou", 640, 480, 4},     {"Config", 640, 480, 4},
-    {"StageCRS", 220, 170, 4},   {"StageSelect", 640, 480, 4},
-    {"ScrollBack", 704, 544, 4}, {"HELP", 640, 480, 4},
-    {"Tukkomi2", 384, 64, 4},    {"STAFF_BACK", 640, 480, 1},
-    {"STAFF", 436, 1612, 8},     {"Coin", 96, 32, 4},
-    {"VS_Coin", 456, 200, 4},    {"Tukkomi_VS", 320, 192, 8},
-    {"Number", 500, 72, 4},      {"TitleBMP0", 640, 480, 4},
-    {"TitleBMP1", 560, 291, 4},  {"TitleBMP2", 560, 291, 4},
-    {"TitleBMP3", 560, 291, 4},  {"TitleBMP4", 560, 291, 4},
-    {"TitleBMP5", 560, 291, 4},  {"TitleBMP6", 32, 32, 4},
-    {"TitleBMP7", 309, 200, 4},  {"Tamberlyn0", 613, 420, 8},
-    {"Tamberlyn1", 613, 420, 8}, {"Tamberlyn2", 613, 420, 8},
-    {"Tamberlyn3", 613, 420, 8}, {"Tamberlyn4", 613, 420, 8},
-    {"Tukkomi", 64, 832, 4},     {"HyperCOMBOBACK", 640, 480, 4},
-    {"Flash", 2560, 480, 4},     {"Lightning", 854, 480, 4},
-    {"SICHISEI", 723, 180, 4},   {"TENDON", 640, 480, 4},
-    {"TENDON2", 768, 384, 4},    {"TENDON3", 640, 480, 8},
-    {"Kamikaze0", 1175, 270, 1}, {"Kamikaze1", 640, 480, 1},
-    {"NEW", 640, 480, 4},
-};
-
+// Every picture of the set is carried, at the size and depth the game reads it at, and nothing
+// else is.
 TEST(EmbeddedPictures, SizeDepthAndKeyOfEveryPicture) {
-    for (const Expected& e : kCarried) {
+    for (const contract::PictureSpec* spec : contract::kAllPictures) {
+        const contract::PictureSpec& e = *spec;
         SCOPED_TRACE(e.name);
         std::vector<uint8_t> bytes = Main2::PictureBytes(e.name);
         ASSERT_FALSE(bytes.empty()) << "the program does not carry " << e.name;
@@ -68,6 +43,12 @@ TEST(EmbeddedPictures, SizeDepthAndKeyOfEveryPicture) {
         EXPECT_EQ(c.Get(0, 0), p->key) << "the top-left pixel is the surface's colour key";
     }
     EXPECT_TRUE(Main2::PictureBytes("no such picture").empty());
+    std::set<std::string> carried;
+    for (int i = 0; i < Main2::kEmbeddedPictureCount; ++i)
+        carried.insert(Main2::kEmbeddedPictures[i].name);
+    std::set<std::string> agreed;
+    for (const contract::PictureSpec* spec : contract::kAllPictures) agreed.insert(spec->name);
+    EXPECT_EQ(carried, agreed);
 }
 
 using game_test::Pixels;
@@ -83,7 +64,8 @@ protected:
 
 TEST_F(PictureSurfaces, SurfacesKeepEveryPaletteIndex) {
     // The palette holds every colour exactly, so a surface's pixels are the picture's indices.
-    for (const Expected& e : kCarried) {
+    for (const contract::PictureSpec* spec : contract::kAllPictures) {
+        const contract::PictureSpec& e = *spec;
         SCOPED_TRACE(e.name);
         std::vector<uint8_t> bytes = Main2::PictureBytes(e.name);
         const int32_t bitmap = ddCreateBitmap(bytes.data(), int32_t(bytes.size()));

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <vector>
 
+#include "contract/SoundSlots.h"
 #include "wave.h"
 
 namespace {
@@ -26,11 +27,15 @@ echowell::Pcm Load(int slot, uintmax_t* bytes = nullptr) {
     return pcm;
 }
 
-bool IsMusic(int slot) { return slot == 3 || slot == 14 || slot == 15; }
+using namespace contract;
+
+bool IsMusic(int slot) {
+    return slot == kMusicBattle || slot == kMusicTitle || slot == kMusicCourse;
+}
 
 TEST(GeneratedSounds, AllReadableUnclippedAndSmall) {
     uintmax_t total = 0;
-    for (int slot = 0; slot < 37; ++slot) {
+    for (int slot = 0; slot < kSoundSlotCount; ++slot) {
         SCOPED_TRACE(slot);
         uintmax_t bytes = 0;
         const echowell::Pcm pcm = Load(slot, &bytes);
@@ -57,7 +62,7 @@ TEST(GeneratedSounds, AllReadableUnclippedAndSmall) {
 }
 
 TEST(GeneratedSounds, MusicJoinsItsEndToItsStart) {
-    for (int slot : {3, 14, 15}) {
+    for (int slot : {kMusicBattle, kMusicTitle, kMusicCourse}) {
         SCOPED_TRACE(slot);
         const echowell::Pcm pcm = Load(slot);
         const auto& s = pcm.samples;

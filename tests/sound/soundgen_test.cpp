@@ -1,12 +1,19 @@
-// The song reader of the sound generator: pitches, lengths, loops and its error messages.
+// The sound generator: the song reader's pitches, lengths, loops and error messages, and the
+// slots its effect recipes fill.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
+#include "contract/SoundSlots.h"
+#include "effects.h"
 #include "song.h"
 
 using soundgen::Buffer;
+using soundgen::HasEffect;
 using soundgen::kRate;
+using soundgen::MakeEffect;
 
 namespace {
 
@@ -62,6 +69,20 @@ TEST(SongReader, ReportsMistakes) {
         std::string error;
         EXPECT_FALSE(soundgen::RenderSong(c.text, b, &error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+// Each slot is filled once: by an effect recipe, or by a song file for the music and jingles.
+TEST(Effects, FillEverySlotButTheSongs) {
+    using namespace contract;
+    const int songs[] = {kMusicBattle, kSoundRoundIntro, kMusicTitle,
+                         kMusicCourse, kSoundWin,        kSoundCourseLost};
+    for (int slot = -1; slot <= kSoundSlotCount; ++slot) {
+        SCOPED_TRACE(slot);
+        const bool song = std::find(std::begin(songs), std::end(songs), slot) != std::end(songs);
+        const bool inRange = slot >= 0 && slot < kSoundSlotCount;
+        EXPECT_EQ(HasEffect(slot), inRange && !song);
+        EXPECT_EQ(MakeEffect(slot).empty(), !HasEffect(slot));
     }
 }
 

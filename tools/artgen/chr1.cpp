@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue.h"
+#include "contract/Cells.h"
 #include "fighter_kit.h"
 #include "picture.h"
 
@@ -28,6 +29,8 @@ struct Entry {
 };
 
 std::string Slot(int s) { return kSlotNames[s]; }
+
+const char* const kLeft = ", facing left (the sheet mirrors it for facing right)";
 
 // Copies a drawn 32x64 cell into the picture with every 32-pixel column mirrored in place.
 void PutMirrored(Canvas& c, const Canvas& cell, Rect src, int x, int y) {
@@ -304,101 +307,49 @@ void FlashStar(Canvas& c, Rect r) {
 
 // ---- The table -----------------------------------------------------------------------------
 
-std::vector<Entry> BuildEntries() {
-    std::vector<Entry> e;
-    auto add = [&](Rect r, std::string meaning, std::function<void(Canvas&, Rect)> f,
-                   std::string shared = "") {
-        e.push_back({{"CHR_1", r, std::move(meaning), std::move(shared)}, std::move(f)});
-    };
-    const std::string L = ", facing left (the sheet mirrors it for facing right)";
-    for (int s = 0; s < 4; ++s) {
-        const int B = 192 * s;
-        for (int b = 2; b >= 1; --b)
-            for (int i = 0; i < 6; ++i) {
-                Pose p = i == 0   ? kit::Stand(b)
-                         : i <= 2 ? kit::Walk(b, i - 1)
-                         : i <= 4 ? kit::Flap(b, i - 3)
-                                  : kit::Glide(b);
-                add({B + 32 * i, b == 2 ? 0 : 64, 32, 64},
-                    Slot(s) + ", " + kPoseNames[i] + (b == 2 ? ", two balloons" : ", one balloon") +
-                        L,
-                    [s, p](Canvas& c, Rect r) { Fighter(c, r, s, p); });
-            }
-        const int hurtX[4] = {32, 0, 96, 64};
-        add({hurtX[s], 128, 32, 64}, Slot(s) + ", hurt, a balloon left" + L,
-            [s](Canvas& c, Rect r) { Fighter(c, r, s, Hurt(1)); });
-        add({hurtX[s], 192, 32, 64}, Slot(s) + ", hurt, no balloons left" + L,
-            [s](Canvas& c, Rect r) { Fighter(c, r, s, Hurt(0)); });
-        // Death fall, upside down, two frames.
-        const int fallX[4] = {192, 128, 128, 192};
-        for (int f = 0; f < 2; ++f) {
-            auto draw = [s, f](Canvas& dst, Rect r, bool split) {
-                Canvas cell(32, 64, kit::Key), flipped(32, 64, kit::Key);
-                kit::DrawFighter(cell, 0, 0, s, Fall(f));
-                for (int y = 0; y < 64; ++y)
-                    for (int x = 0; x < 32; ++x) flipped.Set(x, y, cell.Get(x, 63 - y));
-                // Shift the flipped body down a little so it sits mid-cell.
-                Canvas placed(32, 64, kit::Key);
-                placed.Blit(flipped, {0, 0, 32, 56}, 0, 8);
-                if (!split) {
-                    dst.Blit(placed, {0, 0, 32, 64}, r.x, r.y);
-                } else {
-                    dst.Blit(placed, {0, 0, 32, 32}, r.x, 224);
-                    PutMirrored(dst, placed, {0, 32, 32, 32}, r.x, 128);
-                }
-            };
-            const std::string m = Slot(s) + ", death fall frame " + std::to_string(f + 1);
-            if (s < 2) {
-                add({fallX[s] + 32 * f, 160, 32, 64}, m,
-                    [draw](Canvas& c, Rect r) { draw(c, r, false); });
-            } else {
-                add({fallX[s] + 32 * f, 224, 32, 32}, m + ", upper half",
-                    [draw](Canvas& c, Rect r) { draw(c, r, true); });
-                add({fallX[s] + 32 * f, 128, 32, 32},
-                    m + ", lower half (read from the mirrored band, stored mirrored)",
-                    [](Canvas&, Rect) {});
-            }
-        }
-        // Super moves.
-        add({256 + 96 * s, 128, 32, 64}, Slot(s) + ", super 0 charge",
-            [s](Canvas& c, Rect r) { Fighter(c, r, s, Charge()); });
-        for (int f = 0; f < 2; ++f)
-            add({288 + 96 * s + 32 * f, 128, 32, 64},
-                Slot(s) + ", super 0 power-up frame " + std::to_string(f + 1),
-                [s, f](Canvas& c, Rect r) { Fighter(c, r, s, PowerUp(f)); });
-        add({256 + 32 * s, 192, 32, 64},
-            Slot(s) + ", lunge (supers 1 and 6, the seven-star pose)" + L, [s](Canvas& c, Rect r) {
-                Fighter(c, r, s, Dash());
-                SpeedLines(c, r);
+// A per-slot cell of a super-move pose: column x0 + step * slot, on row y.
+struct SuperPose {
+    int x0, step, y;
+    const char* meaning;
+    bool facingLeft;  // the sheet mirrors it for facing right
+    Pose (*pose)();
+    bool speedLines;
+};
+
+const SuperPose kSuperPoses[] = {
+    {256, 96, 128, ", super 0 charge", false, &Charge, false},
+    {288, 96, 128, ", super 0 power-up frame 1", false, [] { return PowerUp(0); }, false},
+    {320, 96, 128, ", super 0 power-up frame 2", false, [] { return PowerUp(1); }, false},
+    {256, 32, 192, ", lunge (supers 1 and 6, the seven-star pose)", true, &Dash, true},
+    {768, 32, 128, ", super 1 rising uppercut", true, &Uppercut, false},
+    {768, 64, 192, ", crouch before the blast (supers 2 and 7)", true, &Crouch, false},
+    {800, 64, 192, ", super 7 firing, toggle on", true, [] { return Recoil(0); }, false},
+    {896, 32, 64, ", super 7 firing, toggle off", true, [] { return Recoil(1); }, false},
+    {1088, 32, 64, ", super 2 blasting, toggle off", true, [] { return Blast(0); }, false},
+    {1024, 32, 128, ", super 2 blasting, toggle on", true, [] { return Blast(1); }, false},
+    {384, 64, 192, ", super 3 summoning", true, &Summon, false},
+    {416, 64, 192, ", super 3 casting the beam", true, &Cast, false},
+    {640, 32, 192, ", supers 4 and 9 stance", true, &Stance, false},
+    {640, 32, 128, ", victory pose (supers 4 and 9 finish, super 15)", true, &Victory, false},
+    {896, 32, 128, ", super 5 rampage", true, &Rampage, true},
+    {1056, 64, 192, ", super 10 diagonal beam pose", true, &BeamUp, false},
+};
+
+void AddSuperPoses(const auto& add, int s) {
+    for (const SuperPose& sp : kSuperPoses) {
+        const Pose p = sp.pose();
+        const bool lines = sp.speedLines;
+        add({sp.x0 + sp.step * s, sp.y, 32, 64},
+            Slot(s) + sp.meaning + (sp.facingLeft ? kLeft : ""), [s, p, lines](Canvas& c, Rect r) {
+                Fighter(c, r, s, p);
+                if (lines) SpeedLines(c, r);
             });
-        add({768 + 32 * s, 128, 32, 64}, Slot(s) + ", super 1 rising uppercut" + L,
-            [s](Canvas& c, Rect r) { Fighter(c, r, s, Uppercut()); });
-        add({768 + 64 * s, 192, 32, 64}, Slot(s) + ", crouch before the blast (supers 2 and 7)" + L,
-            [s](Canvas& c, Rect r) { Fighter(c, r, s, Crouch()); });
-        add({800 + 64 * s, 192, 32, 64}, Slot(s) + ", super 7 firing, toggle on" + L,
-            [s](Canvas& c, Rect r) { Fighter(c, r, s, Recoil(0)); });
-        add({896 + 32 * s, 64, 32, 64}, Slot(s) + ", super 7 firing, toggle off" + L,
-            [s](Canvas& c, Rect r) { Fighter(c, r, s, Recoil(1)); });
-        add({1088 + 32 * s, 64, 32, 64}, Slot(s) + ", super 2 blasting, toggle off" + L,
-            [s](Canvas& c, Rect r) { Fighter(c, r, s, Blast(0)); });
-        add({1024 + 32 * s, 128, 32, 64}, Slot(s) + ", super 2 blasting, toggle on" + L,
-            [s](Canvas& c, Rect r) { Fighter(c, r, s, Blast(1)); });
-        add({384 + 64 * s, 192, 32, 64}, Slot(s) + ", super 3 summoning" + L,
-            [s](Canvas& c, Rect r) { Fighter(c, r, s, Summon()); });
-        add({416 + 64 * s, 192, 32, 64}, Slot(s) + ", super 3 casting the beam" + L,
-            [s](Canvas& c, Rect r) { Fighter(c, r, s, Cast()); });
-        add({640 + 32 * s, 192, 32, 64}, Slot(s) + ", supers 4 and 9 stance" + L,
-            [s](Canvas& c, Rect r) { Fighter(c, r, s, Stance()); });
-        add({640 + 32 * s, 128, 32, 64},
-            Slot(s) + ", victory pose (supers 4 and 9 finish, super 15)" + L,
-            [s](Canvas& c, Rect r) { Fighter(c, r, s, Victory()); });
-        add({896 + 32 * s, 128, 32, 64}, Slot(s) + ", super 5 rampage" + L, [s](Canvas& c, Rect r) {
-            Fighter(c, r, s, Rampage());
-            SpeedLines(c, r);
-        });
-        add({1056 + 64 * s, 192, 32, 64}, Slot(s) + ", super 10 diagonal beam pose" + L,
-            [s](Canvas& c, Rect r) { Fighter(c, r, s, BeamUp()); });
     }
+}
+
+// The cells every slot shares: super 8, the beams, walls and explosions.
+void AddEffectCells(const auto& add) {
+    const std::string L = kLeft;
     // Super 8 turns any fighter into a diving fireball.
     add({1056, 64, 32, 64}, "super 8 ignition flash (every slot)",
         [](Canvas& c, Rect r) { FlashStar(c, r); });
@@ -456,7 +407,10 @@ std::vector<Entry> BuildEntries() {
                 PutMirrored(c, b, {0, 0, 32, 64}, r.x, r.y);
                 PutMirrored(c, b, {32, 0, 32, 64}, r.x + 32, r.y);
             });
+}
 
+// The white-flash copies of the two fighter bands, and the cells the title screen borrows.
+void AddBlinkAndDecoration(const auto& add) {
     // Blink copies.
     add({0, 256, 1280, 128}, "white flash of rows 0-127 (blinking fighters)",
         [](Canvas& c, Rect r) {
@@ -484,6 +438,68 @@ std::vector<Entry> BuildEntries() {
                 ")",
             nullptr, "the title screen shows whatever fighter cells lie there");
     }
+}
+
+std::vector<Entry> BuildEntries() {
+    std::vector<Entry> e;
+    auto add = [&](Rect r, std::string meaning, std::function<void(Canvas&, Rect)> f,
+                   std::string shared = "") {
+        e.push_back({{"CHR_1", r, std::move(meaning), std::move(shared)}, std::move(f)});
+    };
+    const std::string L = kLeft;
+    for (int s = 0; s < 4; ++s) {
+        const int B = 192 * s;
+        for (int b = 2; b >= 1; --b)
+            for (int i = 0; i < 6; ++i) {
+                Pose p = i == 0   ? kit::Stand(b)
+                         : i <= 2 ? kit::Walk(b, i - 1)
+                         : i <= 4 ? kit::Flap(b, i - 3)
+                                  : kit::Glide(b);
+                add({B + 32 * i, b == 2 ? 0 : 64, 32, 64},
+                    Slot(s) + ", " + kPoseNames[i] + (b == 2 ? ", two balloons" : ", one balloon") +
+                        L,
+                    [s, p](Canvas& c, Rect r) { Fighter(c, r, s, p); });
+            }
+        add({contract::kHurtX[s], contract::kHurtRowKept, 32, 64},
+            Slot(s) + ", hurt, a balloon left" + L,
+            [s](Canvas& c, Rect r) { Fighter(c, r, s, Hurt(1)); });
+        add({contract::kHurtX[s], contract::kHurtRowNone, 32, 64},
+            Slot(s) + ", hurt, no balloons left" + L,
+            [s](Canvas& c, Rect r) { Fighter(c, r, s, Hurt(0)); });
+        // Death fall, upside down, two frames.
+        const int fallX = contract::kFallX[s], fallRow = contract::kFallRow[s];
+        for (int f = 0; f < 2; ++f) {
+            auto draw = [s, f](Canvas& dst, Rect r, bool split) {
+                Canvas cell(32, 64, kit::Key), flipped(32, 64, kit::Key);
+                kit::DrawFighter(cell, 0, 0, s, Fall(f));
+                for (int y = 0; y < 64; ++y)
+                    for (int x = 0; x < 32; ++x) flipped.Set(x, y, cell.Get(x, 63 - y));
+                // Shift the flipped body down a little so it sits mid-cell.
+                Canvas placed(32, 64, kit::Key);
+                placed.Blit(flipped, {0, 0, 32, 56}, 0, 8);
+                if (!split) {
+                    dst.Blit(placed, {0, 0, 32, 64}, r.x, r.y);
+                } else {
+                    dst.Blit(placed, {0, 0, 32, 32}, r.x, r.y);
+                    PutMirrored(dst, placed, {0, 32, 32, 32}, r.x, r.y - 96);
+                }
+            };
+            const std::string m = Slot(s) + ", death fall frame " + std::to_string(f + 1);
+            if (!contract::FallIsSplit(s)) {
+                add({fallX + 32 * f, fallRow, 32, 64}, m,
+                    [draw](Canvas& c, Rect r) { draw(c, r, false); });
+            } else {
+                add({fallX + 32 * f, fallRow, 32, 32}, m + ", upper half",
+                    [draw](Canvas& c, Rect r) { draw(c, r, true); });
+                add({fallX + 32 * f, fallRow - 96, 32, 32},
+                    m + ", lower half (read from the mirrored band, stored mirrored)",
+                    [](Canvas&, Rect) {});
+            }
+        }
+        AddSuperPoses(add, s);
+    }
+    AddEffectCells(add);
+    AddBlinkAndDecoration(add);
     return e;
 }
 
@@ -508,7 +524,7 @@ std::vector<art::Cell> CellList() {
 namespace art {
 
 void AddCharacterSheet() {
-    art::RegisterPicture({"CHR_1", 1280, 512, 4, pal::KeyChar, &DrawCHR1});
+    art::RegisterPicture(contract::pic::CHR_1, pal::KeyChar, &DrawCHR1);
     art::RegisterCells(CellList());
 }
 

@@ -213,7 +213,7 @@ std::vector<art::Cell> CellList() {
 namespace art {
 
 void AddHudSheet() {
-    art::RegisterPicture({"CHR_2", 576, 520, 4, pal::KeyChar, &DrawCHR2});
+    art::RegisterPicture(contract::pic::CHR_2, pal::KeyChar, &DrawCHR2);
     art::RegisterCells(CellList());
 }
 

@@ -7,6 +7,7 @@
 
 #include "canvas.h"
 #include "catalogue.h"
+#include "contract/Cells.h"
 #include "picture.h"
 #include "sprite.h"
 
@@ -170,16 +171,16 @@ std::vector<Entry> JesterEntries() {
     add({64, 0, 32, 64}, "flapping frame 2", f2);
     JPose fa{{-6, -7}, {6, -7}, {-3, 8}, {4, 6}};
     fa.wings = -1, fa.face = JFace::Hurt;
-    add({96, 0, 32, 64}, "death fall frame 1", fa, true);
+    add({contract::kJesterFallX, 0, 32, 64}, "death fall frame 1", fa, true);
     JPose fb{{-8, -2}, {7, -3}, {0, 7}, {2, 9}};
     fb.wings = -1, fb.face = JFace::Hurt;
-    add({128, 0, 32, 64}, "death fall frame 2", fb, true);
+    add({contract::kJesterFallX + 32, 0, 32, 64}, "death fall frame 2", fb, true);
     JPose dash{{-11, -1}, {6, 2}, {6, 6}, {9, 4}};
     dash.headDx = -3, dash.headDy = 2, dash.wings = 2, dash.face = JFace::Shout, dash.mallet = -90;
     add({224, 0, 32, 64}, "super 11 mallet charge", dash);
     JPose hurt{{-6, -6}, {5, -7}, {-2, 8}, {3, 7}};
     hurt.wings = -1, hurt.face = JFace::Hurt, hurt.headDy = 1;
-    add({288, 0, 32, 64}, "hurt", hurt);
+    add({contract::kJesterHurtX, 0, 32, 64}, "hurt", hurt);
     // Super 12: leap and stomp.
     JPose up0{{-4, -11}, {4, -11}, {-1, 9}, {2, 9}};
     up0.wings = 0, up0.face = JFace::Shout;
@@ -376,11 +377,11 @@ using Coins = Sheet<&CoinEntries>;
 namespace art {
 
 void AddOpponents() {
-    art::RegisterPicture({"Tukkomi_VS", 320, 192, 8, pal::KeyVS, &Jester::Draw});
+    art::RegisterPicture(contract::pic::Tukkomi_VS, pal::KeyVS, &Jester::Draw);
     art::RegisterCells(Jester::Cells());
-    art::RegisterPicture({"Tukkomi2", 384, 64, 4, pal::KeyChar, &Creature::Draw});
+    art::RegisterPicture(contract::pic::Tukkomi2, pal::KeyChar, &Creature::Draw);
     art::RegisterCells(Creature::Cells());
-    art::RegisterPicture({"Coin", 96, 32, 4, pal::KeyChar, &Coins::Draw});
+    art::RegisterPicture(contract::pic::Coin, pal::KeyChar, &Coins::Draw);
     art::RegisterCells(Coins::Cells());
 }
 

@@ -111,6 +111,10 @@ std::vector<uint8_t> WriteBmp(int w, int h, int bits, const std::vector<uint8_t>
 
 void RegisterPicture(Picture p) { pictures.push_back(std::move(p)); }
 
+void RegisterPicture(const contract::PictureSpec& spec, uint8_t key, DrawFn draw) {
+    RegisterPicture({spec.name, spec.w, spec.h, spec.bits, key, draw});
+}
+
 void RegisterCells(std::vector<Cell> more) {
     cells.insert(cells.end(), std::make_move_iterator(more.begin()),
                  std::make_move_iterator(more.end()));

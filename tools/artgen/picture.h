@@ -4,7 +4,7 @@
 // and picture.cpp calls:
 //
 //   void AddCoins() {
-//     art::RegisterPicture({"Coin", 96, 32, 4, pal::KeyChar, &DrawCoin});
+//     art::RegisterPicture(contract::pic::Coin, pal::KeyChar, &DrawCoin);
 //     art::RegisterCells({{"Coin", {0, 0, 32, 32}, "coin spin frame 0"}, ...});
 //   }
 #pragma once
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "contract/Pictures.h"
 
 namespace art {
 
@@ -40,6 +41,8 @@ struct Cell {
 
 // Only from the Add functions of catalogue.h.
 void RegisterPicture(Picture p);
+// A picture of the set under its agreed name, size and depth.
+void RegisterPicture(const contract::PictureSpec& spec, uint8_t key, DrawFn draw);
 void RegisterCells(std::vector<Cell> cells);
 
 // All pictures, sorted by name; all cells, in registration order within each file.

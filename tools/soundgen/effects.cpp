@@ -5,8 +5,12 @@
 #include <functional>
 #include <memory>
 
+#include "contract/SoundSlots.h"
+
 namespace soundgen {
 namespace {
+
+using namespace contract;
 
 // Adds f(t, u) for dur seconds from start (t in seconds since start, u = t / dur).
 void Add(Buffer& b, double start, double dur, const std::function<double(double t, double u)>& f) {
@@ -98,212 +102,368 @@ Buffer Finish(Buffer b, float peak, double room = 0.0, double fadeOut = 0.03) {
 
 double Midi(int m) { return NoteHz(m); }
 
+// Balloon pop, then the fall.
+Buffer BalloonLost() {
+    Buffer b;
+    NoiseBurst(b, 0, 0.06, 1.0, 5000, 1500, 'b', 0.8, 60, 101);
+    Thump(b, 0, 260, 90, 0.08, 0.6);
+    Sweep(b, 0.05, 0.75, Wave::Square, 1400, 180, 0.28, 1.8, 0.3f, 9, 0.025);
+    return Finish(b, 0.7f);
+}
+
+// Menu tick.
+Buffer Menu() {
+    Buffer b;
+    Blip(b, 0, 1760, 0.045, 0.6, 0.25f);
+    Blip(b, 0.012, 2637, 0.03, 0.25, 0.5f);
+    return Finish(b, 0.5f, 0, 0.005);
+}
+
+// Alarm: three rising whoops.
+Buffer Alarm() {
+    Buffer b;
+    for (int k = 0; k < 3; ++k) {
+        Sweep(b, k * 0.42, 0.4, Wave::Saw, 420, 950, 0.35, 0.6);
+        Sweep(b, k * 0.42, 0.4, Wave::Square, 425, 960, 0.25, 0.6, 0.4f);
+    }
+    return Finish(b, 0.6f, 0.15);
+}
+
+// Big burst.
+Buffer Burst() {
+    Buffer b;
+    NoiseBurst(b, 0, 1.3, 1.0, 5000, 150, 'l', 0.9, 3.2, 501);
+    Thump(b, 0, 120, 32, 0.9, 0.9);
+    NoiseBurst(b, 0, 0.05, 0.6, 8000, 3000, 'h', 0.7, 40, 502);
+    return Finish(b, 0.75f, 0.2, 0.2);
+}
+
+// Sharp crack.
+Buffer Crack() {
+    Buffer b;
+    NoiseBurst(b, 0, 0.12, 1.0, 9000, 2500, 'h', 0.7, 35, 601);
+    Sweep(b, 0, 0.3, Wave::Square, 420, 70, 0.35, 12, 0.5f);
+    Thump(b, 0, 200, 50, 0.25, 0.7);
+    return Finish(b, 0.7f, 0.1);
+}
+
+// Punch.
+Buffer Punch() {
+    Buffer b;
+    Thump(b, 0, 190, 55, 0.16, 1.0);
+    NoiseBurst(b, 0, 0.07, 0.55, 2500, 800, 'b', 0.9, 45, 701);
+    return Finish(b, 0.65f, 0, 0.01);
+}
+
+// Heavy landing with a whoosh.
+Buffer HeavyLanding() {
+    Buffer b;
+    NoiseBurst(b, 0, 0.35, 0.6, 600, 3500, 'b', 1.5, 2, 801);
+    Thump(b, 0.3, 110, 30, 0.6, 1.0);
+    NoiseBurst(b, 0.3, 0.5, 0.7, 2500, 120, 'l', 0.8, 7, 802);
+    return Finish(b, 0.75f, 0.25, 0.1);
+}
+
+// Laser zap.
+Buffer Zap() {
+    Buffer b;
+    Sweep(b, 0, 0.3, Wave::Square, 2400, 260, 0.5, 6, 0.2f);
+    Sweep(b, 0.02, 0.28, Wave::Saw, 1800, 200, 0.25, 7);
+    return Finish(b, 0.6f, 0.1);
+}
+
+// A fighter enters: rising chime.
+Buffer Entry() {
+    Buffer b;
+    for (int k = 0; k < 4; ++k) {
+        static const int kUp[4] = {0, 4, 7, 12};
+        Blip(b, k * 0.045, Midi(84 + kUp[k]), 0.22, 0.4, 0.25f);
+    }
+    Bell(b, 0.18, Midi(96), 0.5, 0.15, 2.0);
+    return Finish(b, 0.6f, 0.25, 0.08);
+}
+
+// Gauge full: a climbing sparkle.
+Buffer GaugeFull() {
+    Buffer b;
+    for (int k = 0; k < 10; ++k) {
+        static const int kUp[5] = {0, 4, 7, 11, 14};
+        Blip(b, k * 0.04, Midi(72 + 12 * (k / 5) + kUp[k % 5]), 0.12, 0.35, 0.25f);
+    }
+    Sweep(b, 0, 0.5, Wave::Triangle, 300, 1200, 0.3, 2.5);
+    Bell(b, 0.4, Midi(103), 0.6, 0.12, 2.0);
+    return Finish(b, 0.6f, 0.3, 0.1);
+}
+
+// Super power: a rising charge through a sweeping resonant filter.
+Buffer SuperCharge() {
+    Buffer b;
+    auto osc = std::make_shared<Osc>(Wave::Saw);
+    auto osc2 = std::make_shared<Osc>(Wave::Saw);
+    auto svf = std::make_shared<Svf>();
+    Add(b, 0, 0.6, [=](double t, double u) {
+        const double f = Glide(110, 880, u);
+        svf->Set(Glide(400, 6000, u), 4.0);
+        const double v = osc->Next(f) + osc2->Next(f * 1.505);
+        return 0.5 * svf->Low(static_cast<float>(v)) * Attack(t, 0.02) * (1 - u * u);
+    });
+    NoiseBurst(b, 0.45, 0.2, 0.4, 3000, 9000, 'h', 0.7, 12, 1201);
+    return Finish(b, 0.65f, 0.2);
+}
+
+// Slash with a metallic ring.
+Buffer Slash() {
+    Buffer b;
+    NoiseBurst(b, 0, 0.25, 1.0, 7000, 900, 'b', 2.0, 10, 1301);
+    Bell(b, 0.04, 620, 0.9, 0.35, 1.5);
+    Thump(b, 0.0, 150, 45, 0.3, 0.6);
+    return Finish(b, 0.7f, 0.2, 0.1);
+}
+
+// The creature leaps: a splash and a rising growl.
+Buffer CreatureLeap() {
+    Buffer b;
+    NoiseBurst(b, 0, 0.6, 0.8, 1500, 5000, 'b', 0.8, 4, 1801);
+    auto osc = std::make_shared<Osc>(Wave::Saw);
+    auto svf = std::make_shared<Svf>();
+    Add(b, 0.1, 1.0, [=](double t, double u) {
+        const double f = Glide(55, 140, u) * (1 + 0.08 * std::sin(2 * kPi * 23 * t));
+        svf->Set(900 + 1500 * u, 1.5);
+        return 0.6 * svf->Low(osc->Next(f)) * Attack(t, 0.08) * (1 - u);
+    });
+    return Finish(b, 0.7f, 0.2, 0.1);
+}
+
+// The creature's catch: chomp, chomp, gulp.
+Buffer CreatureCatch() {
+    Buffer b;
+    for (int k = 0; k < 2; ++k) {
+        Thump(b, k * 0.14, 160, 50, 0.12, 0.9);
+        NoiseBurst(b, k * 0.14, 0.06, 0.5, 1800, 600, 'b', 1.0, 50, 1901 + k);
+    }
+    auto osc = std::make_shared<Osc>(Wave::Sine);
+    Add(b, 0.32, 0.35, [=](double t, double u) {
+        return 0.7 * osc->Next(Glide(520, 110, u)) * Attack(t, 0.01) * (1 - u);
+    });
+    return Finish(b, 0.7f, 0.1);
+}
+
+// Coin.
+Buffer Coin() {
+    Buffer b;
+    Blip(b, 0, Midi(83), 0.07, 0.45, 0.5f);
+    Blip(b, 0.07, Midi(88), 0.35, 0.45, 0.5f);
+    return Finish(b, 0.55f, 0.1, 0.05);
+}
+
+// Dash whoosh.
+Buffer Dash() {
+    Buffer b;
+    NoiseBurst(b, 0, 0.4, 1.0, 500, 6000, 'b', 2.5, 3, 2101);
+    Sweep(b, 0, 0.25, Wave::Triangle, 200, 800, 0.3, 6);
+    return Finish(b, 0.6f, 0.1, 0.1);
+}
+
+// Magic blast: a falling detuned chord over a roar.
+Buffer MagicBlast() {
+    Buffer b;
+    for (int k = 0; k < 3; ++k) {
+        static const double kHz[3] = {Midi(62), Midi(65), Midi(69)};
+        Sweep(b, 0, 1.0, Wave::Saw, kHz[k] * 2, kHz[k] * 0.5, 0.25, 2.2);
+        Sweep(b, 0, 1.0, Wave::Saw, kHz[k] * 2.01, kHz[k] * 0.502, 0.2, 2.2);
+    }
+    NoiseBurst(b, 0, 1.1, 0.7, 6000, 200, 'l', 0.8, 3, 2201);
+    return Finish(b, 0.7f, 0.3, 0.2);
+}
+
+// Armed turn, left to right: a rising shing.
+Buffer TurnLeftToRight() {
+    Buffer b;
+    Bell(b, 0, 1500, 0.35, 0.4, 3.0);
+    NoiseBurst(b, 0, 0.2, 0.5, 2000, 9000, 'b', 3.0, 12, 2301);
+    return Finish(b, 0.55f, 0.1, 0.05);
+}
+
+// Dive: a falling whistle.
+Buffer Dive() {
+    Buffer b;
+    Sweep(b, 0, 0.85, Wave::Sine, 1800, 260, 0.6, 0.6, 0.5f, 12, 0.01);
+    NoiseBurst(b, 0, 0.85, 0.15, 1500, 500, 'b', 1.5, 1, 2401);
+    return Finish(b, 0.6f, 0.1, 0.1);
+}
+
+// Armed turn, right to left: a falling shing.
+Buffer TurnRightToLeft() {
+    Buffer b;
+    Bell(b, 0, 1150, 0.35, 0.4, 3.0);
+    NoiseBurst(b, 0, 0.2, 0.5, 9000, 2000, 'b', 3.0, 12, 2501);
+    return Finish(b, 0.55f, 0.1, 0.05);
+}
+
+// Uppercut: a rising yelp.
+Buffer Uppercut() {
+    Buffer b;
+    Sweep(b, 0, 0.35, Wave::Square, 280, 1300, 0.4, 4, 0.3f);
+    NoiseBurst(b, 0, 0.3, 0.5, 800, 5000, 'b', 1.5, 6, 2601);
+    return Finish(b, 0.6f, 0.1, 0.05);
+}
+
+// A short charge.
+Buffer ShortCharge() {
+    Buffer b;
+    Sweep(b, 0, 0.28, Wave::Square, 330, 990, 0.4, 2, 0.5f, 30, 0.03);
+    return Finish(b, 0.55f, 0.1, 0.05);
+}
+
+// Time stops: a deep gong with a sinking tone.
+Buffer TimeStop() {
+    Buffer b;
+    Bell(b, 0, 98, 1.6, 0.6, 0.8);
+    Bell(b, 0, 196.5, 1.4, 0.3, 0.8);
+    Sweep(b, 0, 1.4, Wave::Sine, 400, 60, 0.35, 1.5);
+    NoiseBurst(b, 0, 0.5, 0.3, 200, 2000, 'b', 2.0, 4, 2801);
+    return Finish(b, 0.75f, 0.35, 0.2);
+}
+
+// Flash bang.
+Buffer FlashBang() {
+    Buffer b;
+    NoiseBurst(b, 0, 0.3, 1.0, 10000, 3000, 'h', 0.7, 14, 2901);
+    Bell(b, 0, 2200, 0.6, 0.3, 2.0);
+    Thump(b, 0, 140, 40, 0.3, 0.7);
+    return Finish(b, 0.7f, 0.25, 0.1);
+}
+
+// Jet dash.
+Buffer JetDash() {
+    Buffer b;
+    auto osc = std::make_shared<Osc>(Wave::Saw);
+    Add(b, 0, 0.5, [=](double t, double u) {
+        return 0.4 * osc->Next(Glide(90, 260, u)) * Attack(t, 0.01) * (1 - u);
+    });
+    NoiseBurst(b, 0, 0.5, 0.8, 1200, 4000, 'b', 1.2, 3, 3001);
+    return Finish(b, 0.6f, 0.1, 0.08);
+}
+
+// Beam: a buzzing ray that fades out.
+Buffer Beam() {
+    Buffer b;
+    auto a = std::make_shared<Osc>(Wave::Saw);
+    auto c = std::make_shared<Osc>(Wave::Square, 0.3f);
+    auto svf = std::make_shared<Svf>();
+    Add(b, 0, 1.6, [=](double t, double u) {
+        const double wob = 1 + 0.02 * std::sin(2 * kPi * 17 * t);
+        svf->Set(2500 + 1500 * std::sin(2 * kPi * 3 * t), 3.0);
+        const double v = a->Next(220 * wob) + 0.7 * c->Next(331 * wob);
+        return 0.45 * svf->Low(static_cast<float>(v)) * Attack(t, 0.03) * (1 - u);
+    });
+    NoiseBurst(b, 0, 0.15, 0.6, 6000, 2000, 'b', 1.0, 15, 3101);
+    return Finish(b, 0.6f, 0.15, 0.15);
+}
+
+// Rampage: a gritty growl.
+Buffer Rampage() {
+    Buffer b;
+    auto osc = std::make_shared<Osc>(Wave::Saw);
+    auto sub = std::make_shared<Osc>(Wave::Square, 0.5f);
+    auto noise = std::make_shared<Noise>(3201);
+    Add(b, 0, 0.75, [=](double t, double u) {
+        const double f = 72 * (1 + 0.12 * std::sin(2 * kPi * 9 * t)) * Glide(1.0, 1.6, u);
+        const double v = osc->Next(f) + 0.6 * sub->Next(f * 0.5) + 0.25 * noise->Next();
+        return 0.5 * std::tanh(2.5 * v) * Attack(t, 0.01) * (1 - u * u);
+    });
+    return Finish(b, 0.6f, 0.05, 0.08);
+}
+
+// Flurry of blows.
+Buffer Flurry() {
+    Buffer b;
+    for (int k = 0; k < 6; ++k) {
+        Thump(b, k * 0.065, 220 - 10 * k, 60, 0.08, 0.8);
+        NoiseBurst(b, k * 0.065, 0.04, 0.45, 3000, 1000, 'b', 0.9, 60, 3301 + k);
+    }
+    return Finish(b, 0.65f, 0.1, 0.05);
+}
+
+// Dramatic hit: a crack over a sinking drone.
+Buffer DramaticHit() {
+    Buffer b;
+    NoiseBurst(b, 0, 0.1, 1.0, 9000, 2000, 'h', 0.7, 30, 3401);
+    Thump(b, 0, 170, 40, 0.5, 0.9);
+    Sweep(b, 0, 0.8, Wave::Saw, 330, 82, 0.3, 2.5);
+    return Finish(b, 0.7f, 0.3, 0.15);
+}
+
+// A high charging whistle.
+Buffer HighCharge() {
+    Buffer b;
+    Sweep(b, 0, 0.3, Wave::Square, 1000, 2600, 0.35, 1.5, 0.25f, 40, 0.02);
+    return Finish(b, 0.5f, 0.15, 0.05);
+}
+
+// Teleport warble.
+Buffer Teleport() {
+    Buffer b;
+    auto osc = std::make_shared<Osc>(Wave::Sine);
+    Add(b, 0, 0.45, [=](double t, double u) {
+        const double f = Glide(300, 1500, u) * (1 + 0.15 * std::sin(2 * kPi * 28 * t));
+        return 0.6 * osc->Next(f) * Attack(t, 0.01) * (1 - u);
+    });
+    return Finish(b, 0.6f, 0.2, 0.05);
+}
+
+struct Recipe {
+    SoundSlot slot;
+    Buffer (*make)();
+};
+
+// Every slot the effects fill (the music and jingles come from song files).
+const Recipe kRecipes[] = {
+    {kSoundBalloonLost, &BalloonLost},
+    {kSoundMenu, &Menu},
+    {kSoundAlarm, &Alarm},
+    {kSoundBurst, &Burst},
+    {kSoundCrack, &Crack},
+    {kSoundPunch, &Punch},
+    {kSoundHeavyLanding, &HeavyLanding},
+    {kSoundZap, &Zap},
+    {kSoundEntry, &Entry},
+    {kSoundGaugeFull, &GaugeFull},
+    {kSoundSuperCharge, &SuperCharge},
+    {kSoundSlash, &Slash},
+    {kSoundCreatureLeap, &CreatureLeap},
+    {kSoundCreatureCatch, &CreatureCatch},
+    {kSoundCoin, &Coin},
+    {kSoundDash, &Dash},
+    {kSoundMagicBlast, &MagicBlast},
+    {kSoundTurnLeftToRight, &TurnLeftToRight},
+    {kSoundDive, &Dive},
+    {kSoundTurnRightToLeft, &TurnRightToLeft},
+    {kSoundUppercut, &Uppercut},
+    {kSoundShortCharge, &ShortCharge},
+    {kSoundTimeStop, &TimeStop},
+    {kSoundFlashBang, &FlashBang},
+    {kSoundJetDash, &JetDash},
+    {kSoundBeam, &Beam},
+    {kSoundRampage, &Rampage},
+    {kSoundFlurry, &Flurry},
+    {kSoundDramaticHit, &DramaticHit},
+    {kSoundHighCharge, &HighCharge},
+    {kSoundTeleport, &Teleport},
+};
+
 }  // namespace
 
 bool HasEffect(int slot) {
-    return slot >= 0 && slot <= 36 && slot != 3 && slot != 4 && slot != 14 && slot != 15 &&
-           slot != 16 && slot != 17;
+    for (const Recipe& r : kRecipes)
+        if (r.slot == slot) return true;
+    return false;
 }
 
 Buffer MakeEffect(int slot) {
-    Buffer b;
-    switch (slot) {
-        case 0:  // balloon pop, then the fall
-            NoiseBurst(b, 0, 0.06, 1.0, 5000, 1500, 'b', 0.8, 60, 101);
-            Thump(b, 0, 260, 90, 0.08, 0.6);
-            Sweep(b, 0.05, 0.75, Wave::Square, 1400, 180, 0.28, 1.8, 0.3f, 9, 0.025);
-            return Finish(b, 0.7f);
-        case 1:  // menu tick
-            Blip(b, 0, 1760, 0.045, 0.6, 0.25f);
-            Blip(b, 0.012, 2637, 0.03, 0.25, 0.5f);
-            return Finish(b, 0.5f, 0, 0.005);
-        case 2:  // alarm: three rising whoops
-            for (int k = 0; k < 3; ++k) {
-                Sweep(b, k * 0.42, 0.4, Wave::Saw, 420, 950, 0.35, 0.6);
-                Sweep(b, k * 0.42, 0.4, Wave::Square, 425, 960, 0.25, 0.6, 0.4f);
-            }
-            return Finish(b, 0.6f, 0.15);
-        case 5:  // big burst
-            NoiseBurst(b, 0, 1.3, 1.0, 5000, 150, 'l', 0.9, 3.2, 501);
-            Thump(b, 0, 120, 32, 0.9, 0.9);
-            NoiseBurst(b, 0, 0.05, 0.6, 8000, 3000, 'h', 0.7, 40, 502);
-            return Finish(b, 0.75f, 0.2, 0.2);
-        case 6:  // sharp crack
-            NoiseBurst(b, 0, 0.12, 1.0, 9000, 2500, 'h', 0.7, 35, 601);
-            Sweep(b, 0, 0.3, Wave::Square, 420, 70, 0.35, 12, 0.5f);
-            Thump(b, 0, 200, 50, 0.25, 0.7);
-            return Finish(b, 0.7f, 0.1);
-        case 7:  // punch
-            Thump(b, 0, 190, 55, 0.16, 1.0);
-            NoiseBurst(b, 0, 0.07, 0.55, 2500, 800, 'b', 0.9, 45, 701);
-            return Finish(b, 0.65f, 0, 0.01);
-        case 8:  // heavy landing with a whoosh
-            NoiseBurst(b, 0, 0.35, 0.6, 600, 3500, 'b', 1.5, 2, 801);
-            Thump(b, 0.3, 110, 30, 0.6, 1.0);
-            NoiseBurst(b, 0.3, 0.5, 0.7, 2500, 120, 'l', 0.8, 7, 802);
-            return Finish(b, 0.75f, 0.25, 0.1);
-        case 9:  // laser zap
-            Sweep(b, 0, 0.3, Wave::Square, 2400, 260, 0.5, 6, 0.2f);
-            Sweep(b, 0.02, 0.28, Wave::Saw, 1800, 200, 0.25, 7);
-            return Finish(b, 0.6f, 0.1);
-        case 10:  // a fighter enters: rising chime
-            for (int k = 0; k < 4; ++k) {
-                static const int kUp[4] = {0, 4, 7, 12};
-                Blip(b, k * 0.045, Midi(84 + kUp[k]), 0.22, 0.4, 0.25f);
-            }
-            Bell(b, 0.18, Midi(96), 0.5, 0.15, 2.0);
-            return Finish(b, 0.6f, 0.25, 0.08);
-        case 11:  // gauge full: a climbing sparkle
-            for (int k = 0; k < 10; ++k) {
-                static const int kUp[5] = {0, 4, 7, 11, 14};
-                Blip(b, k * 0.04, Midi(72 + 12 * (k / 5) + kUp[k % 5]), 0.12, 0.35, 0.25f);
-            }
-            Sweep(b, 0, 0.5, Wave::Triangle, 300, 1200, 0.3, 2.5);
-            Bell(b, 0.4, Midi(103), 0.6, 0.12, 2.0);
-            return Finish(b, 0.6f, 0.3, 0.1);
-        case 12: {  // super power: a rising charge through a sweeping resonant filter
-            auto osc = std::make_shared<Osc>(Wave::Saw);
-            auto osc2 = std::make_shared<Osc>(Wave::Saw);
-            auto svf = std::make_shared<Svf>();
-            Add(b, 0, 0.6, [=](double t, double u) {
-                const double f = Glide(110, 880, u);
-                svf->Set(Glide(400, 6000, u), 4.0);
-                const double v = osc->Next(f) + osc2->Next(f * 1.505);
-                return 0.5 * svf->Low(static_cast<float>(v)) * Attack(t, 0.02) * (1 - u * u);
-            });
-            NoiseBurst(b, 0.45, 0.2, 0.4, 3000, 9000, 'h', 0.7, 12, 1201);
-            return Finish(b, 0.65f, 0.2);
-        }
-        case 13:  // slash with a metallic ring
-            NoiseBurst(b, 0, 0.25, 1.0, 7000, 900, 'b', 2.0, 10, 1301);
-            Bell(b, 0.04, 620, 0.9, 0.35, 1.5);
-            Thump(b, 0.0, 150, 45, 0.3, 0.6);
-            return Finish(b, 0.7f, 0.2, 0.1);
-        case 18: {  // the creature leaps: a splash and a rising growl
-            NoiseBurst(b, 0, 0.6, 0.8, 1500, 5000, 'b', 0.8, 4, 1801);
-            auto osc = std::make_shared<Osc>(Wave::Saw);
-            auto svf = std::make_shared<Svf>();
-            Add(b, 0.1, 1.0, [=](double t, double u) {
-                const double f = Glide(55, 140, u) * (1 + 0.08 * std::sin(2 * kPi * 23 * t));
-                svf->Set(900 + 1500 * u, 1.5);
-                return 0.6 * svf->Low(osc->Next(f)) * Attack(t, 0.08) * (1 - u);
-            });
-            return Finish(b, 0.7f, 0.2, 0.1);
-        }
-        case 19: {  // the creature's catch: chomp, chomp, gulp
-            for (int k = 0; k < 2; ++k) {
-                Thump(b, k * 0.14, 160, 50, 0.12, 0.9);
-                NoiseBurst(b, k * 0.14, 0.06, 0.5, 1800, 600, 'b', 1.0, 50, 1901 + k);
-            }
-            auto osc = std::make_shared<Osc>(Wave::Sine);
-            Add(b, 0.32, 0.35, [=](double t, double u) {
-                return 0.7 * osc->Next(Glide(520, 110, u)) * Attack(t, 0.01) * (1 - u);
-            });
-            return Finish(b, 0.7f, 0.1);
-        }
-        case 20:  // coin
-            Blip(b, 0, Midi(83), 0.07, 0.45, 0.5f);
-            Blip(b, 0.07, Midi(88), 0.35, 0.45, 0.5f);
-            return Finish(b, 0.55f, 0.1, 0.05);
-        case 21:  // dash whoosh
-            NoiseBurst(b, 0, 0.4, 1.0, 500, 6000, 'b', 2.5, 3, 2101);
-            Sweep(b, 0, 0.25, Wave::Triangle, 200, 800, 0.3, 6);
-            return Finish(b, 0.6f, 0.1, 0.1);
-        case 22: {  // magic blast: a falling detuned chord over a roar
-            for (int k = 0; k < 3; ++k) {
-                static const double kHz[3] = {Midi(62), Midi(65), Midi(69)};
-                Sweep(b, 0, 1.0, Wave::Saw, kHz[k] * 2, kHz[k] * 0.5, 0.25, 2.2);
-                Sweep(b, 0, 1.0, Wave::Saw, kHz[k] * 2.01, kHz[k] * 0.502, 0.2, 2.2);
-            }
-            NoiseBurst(b, 0, 1.1, 0.7, 6000, 200, 'l', 0.8, 3, 2201);
-            return Finish(b, 0.7f, 0.3, 0.2);
-        }
-        case 23:  // armed turn, left to right: a rising shing
-            Bell(b, 0, 1500, 0.35, 0.4, 3.0);
-            NoiseBurst(b, 0, 0.2, 0.5, 2000, 9000, 'b', 3.0, 12, 2301);
-            return Finish(b, 0.55f, 0.1, 0.05);
-        case 24:  // dive: a falling whistle
-            Sweep(b, 0, 0.85, Wave::Sine, 1800, 260, 0.6, 0.6, 0.5f, 12, 0.01);
-            NoiseBurst(b, 0, 0.85, 0.15, 1500, 500, 'b', 1.5, 1, 2401);
-            return Finish(b, 0.6f, 0.1, 0.1);
-        case 25:  // armed turn, right to left: a falling shing
-            Bell(b, 0, 1150, 0.35, 0.4, 3.0);
-            NoiseBurst(b, 0, 0.2, 0.5, 9000, 2000, 'b', 3.0, 12, 2501);
-            return Finish(b, 0.55f, 0.1, 0.05);
-        case 26:  // uppercut: a rising yelp
-            Sweep(b, 0, 0.35, Wave::Square, 280, 1300, 0.4, 4, 0.3f);
-            NoiseBurst(b, 0, 0.3, 0.5, 800, 5000, 'b', 1.5, 6, 2601);
-            return Finish(b, 0.6f, 0.1, 0.05);
-        case 27:  // a short charge
-            Sweep(b, 0, 0.28, Wave::Square, 330, 990, 0.4, 2, 0.5f, 30, 0.03);
-            return Finish(b, 0.55f, 0.1, 0.05);
-        case 28:  // time stops: a deep gong with a sinking tone
-            Bell(b, 0, 98, 1.6, 0.6, 0.8);
-            Bell(b, 0, 196.5, 1.4, 0.3, 0.8);
-            Sweep(b, 0, 1.4, Wave::Sine, 400, 60, 0.35, 1.5);
-            NoiseBurst(b, 0, 0.5, 0.3, 200, 2000, 'b', 2.0, 4, 2801);
-            return Finish(b, 0.75f, 0.35, 0.2);
-        case 29:  // flash bang
-            NoiseBurst(b, 0, 0.3, 1.0, 10000, 3000, 'h', 0.7, 14, 2901);
-            Bell(b, 0, 2200, 0.6, 0.3, 2.0);
-            Thump(b, 0, 140, 40, 0.3, 0.7);
-            return Finish(b, 0.7f, 0.25, 0.1);
-        case 30: {  // jet dash
-            auto osc = std::make_shared<Osc>(Wave::Saw);
-            Add(b, 0, 0.5, [=](double t, double u) {
-                return 0.4 * osc->Next(Glide(90, 260, u)) * Attack(t, 0.01) * (1 - u);
-            });
-            NoiseBurst(b, 0, 0.5, 0.8, 1200, 4000, 'b', 1.2, 3, 3001);
-            return Finish(b, 0.6f, 0.1, 0.08);
-        }
-        case 31: {  // beam: a buzzing ray that fades out
-            auto a = std::make_shared<Osc>(Wave::Saw);
-            auto c = std::make_shared<Osc>(Wave::Square, 0.3f);
-            auto svf = std::make_shared<Svf>();
-            Add(b, 0, 1.6, [=](double t, double u) {
-                const double wob = 1 + 0.02 * std::sin(2 * kPi * 17 * t);
-                svf->Set(2500 + 1500 * std::sin(2 * kPi * 3 * t), 3.0);
-                const double v = a->Next(220 * wob) + 0.7 * c->Next(331 * wob);
-                return 0.45 * svf->Low(static_cast<float>(v)) * Attack(t, 0.03) * (1 - u);
-            });
-            NoiseBurst(b, 0, 0.15, 0.6, 6000, 2000, 'b', 1.0, 15, 3101);
-            return Finish(b, 0.6f, 0.15, 0.15);
-        }
-        case 32: {  // rampage: a gritty growl
-            auto osc = std::make_shared<Osc>(Wave::Saw);
-            auto sub = std::make_shared<Osc>(Wave::Square, 0.5f);
-            auto noise = std::make_shared<Noise>(3201);
-            Add(b, 0, 0.75, [=](double t, double u) {
-                const double f = 72 * (1 + 0.12 * std::sin(2 * kPi * 9 * t)) * Glide(1.0, 1.6, u);
-                const double v = osc->Next(f) + 0.6 * sub->Next(f * 0.5) + 0.25 * noise->Next();
-                return 0.5 * std::tanh(2.5 * v) * Attack(t, 0.01) * (1 - u * u);
-            });
-            return Finish(b, 0.6f, 0.05, 0.08);
-        }
-        case 33:  // flurry of blows
-            for (int k = 0; k < 6; ++k) {
-                Thump(b, k * 0.065, 220 - 10 * k, 60, 0.08, 0.8);
-                NoiseBurst(b, k * 0.065, 0.04, 0.45, 3000, 1000, 'b', 0.9, 60, 3301 + k);
-            }
-            return Finish(b, 0.65f, 0.1, 0.05);
-        case 34:  // dramatic hit: a crack over a sinking drone
-            NoiseBurst(b, 0, 0.1, 1.0, 9000, 2000, 'h', 0.7, 30, 3401);
-            Thump(b, 0, 170, 40, 0.5, 0.9);
-            Sweep(b, 0, 0.8, Wave::Saw, 330, 82, 0.3, 2.5);
-            return Finish(b, 0.7f, 0.3, 0.15);
-        case 35:  // a high charging whistle
-            Sweep(b, 0, 0.3, Wave::Square, 1000, 2600, 0.35, 1.5, 0.25f, 40, 0.02);
-            return Finish(b, 0.5f, 0.15, 0.05);
-        case 36: {  // teleport warble
-            auto osc = std::make_shared<Osc>(Wave::Sine);
-            Add(b, 0, 0.45, [=](double t, double u) {
-                const double f = Glide(300, 1500, u) * (1 + 0.15 * std::sin(2 * kPi * 28 * t));
-                return 0.6 * osc->Next(f) * Attack(t, 0.01) * (1 - u);
-            });
-            return Finish(b, 0.6f, 0.2, 0.05);
-        }
-        default: return b;
-    }
+    for (const Recipe& r : kRecipes)
+        if (r.slot == slot) return r.make();
+    return {};
 }
 
 }  // namespace soundgen

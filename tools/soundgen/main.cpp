@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "contract/SoundSlots.h"
 #include "effects.h"
 #include "song.h"
 #include "wavfile.h"
@@ -14,12 +15,12 @@ namespace {
 
 const char* SongFile(int slot) {
     switch (slot) {
-        case 3: return "versus.song";
-        case 4: return "ready.song";
-        case 14: return "title.song";
-        case 15: return "course.song";
-        case 16: return "won.song";
-        case 17: return "lost.song";
+        case contract::kMusicBattle: return "versus.song";
+        case contract::kSoundRoundIntro: return "ready.song";
+        case contract::kMusicTitle: return "title.song";
+        case contract::kMusicCourse: return "course.song";
+        case contract::kSoundWin: return "won.song";
+        case contract::kSoundCourseLost: return "lost.song";
         default: return nullptr;
     }
 }
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: soundgen SONG_DIR OUT_DIR [SLOT]\n");
         return 2;
     }
-    int first = 0, last = 36;
+    int first = 0, last = contract::kSoundSlotCount - 1;
     if (argc > 3) first = last = std::stoi(argv[3]);
     for (int slot = first; slot <= last; ++slot) {
         Buffer samples;

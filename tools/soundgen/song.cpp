@@ -89,192 +89,203 @@ bool Fail(std::string* error, int line, const std::string& what) {
     return false;
 }
 
-bool Parse(const std::string& text, Song& song, std::string* error) {
-    std::istringstream in(text);
-    std::string raw;
-    int lineNo = 0;
-    Part* part = nullptr;
-    std::string partName;
-    while (std::getline(in, raw)) {
-        ++lineNo;
-        // '#' also marks sharps: only a '#' at line start or after a blank opens a comment.
-        for (size_t i = 0; i < raw.size(); ++i)
-            if (raw[i] == '#' && (i == 0 || raw[i - 1] == ' ' || raw[i - 1] == '\t')) {
-                raw.resize(i);
-                break;
+// '#' also marks sharps: only a '#' at line start or after a blank opens a comment.
+void StripComment(std::string& raw) {
+    for (size_t i = 0; i < raw.size(); ++i)
+        if (raw[i] == '#' && (i == 0 || raw[i - 1] == ' ' || raw[i - 1] == '\t')) {
+            raw.resize(i);
+            break;
+        }
+}
+
+// A drum line: x, X and o strike (normal, accented, soft), . rests a step, ~N rests N steps.
+bool ParseDrumSteps(std::istringstream& words, std::vector<Note>& notes, double& at, int lineNo,
+                    std::string* error) {
+    std::string rest;
+    std::getline(words, rest);
+    for (size_t ci = 0; ci < rest.size(); ++ci) {
+        const char c = rest[ci];
+        if (c == ' ' || c == '|' || c == '\t') continue;
+        if (c == '~') {
+            size_t used = 0;
+            int count = 0;
+            try {
+                count = std::stoi(rest.substr(ci + 1), &used);
+            } catch (...) {
+                return Fail(error, lineNo, "bad ~ count");
             }
-        std::istringstream words(raw);
-        std::string head;
-        if (!(words >> head)) continue;
-        if (part) {
-            if (head == "end") {
-                part = nullptr;
-                continue;
+            if (count <= 0) return Fail(error, lineNo, "bad ~ count");
+            at += count;
+            ci += used;
+            continue;
+        }
+        if (c == 'x' || c == 'X' || c == 'o') {
+            Note n;
+            n.start = at;
+            n.len = 1;
+            n.vel = c == 'X' ? 1.35f : c == 'o' ? 0.55f : 1.0f;
+            notes.push_back(n);
+        } else if (c != '.') {
+            return Fail(error, lineNo, std::string("bad drum step ") + c);
+        }
+        at += 1;
+    }
+    return true;
+}
+
+// Single notes every step from at for len steps, cycling through figure.
+void Figure(const std::vector<int>& figure, double step, double at, double len,
+            std::vector<Note>& notes) {
+    int k = 0;
+    for (double t = 0; t < len - 1e-9; t += step, ++k) {
+        Note n;
+        n.start = at + t;
+        n.len = std::min(step, len - t);
+        n.midi.push_back(figure[k % figure.size()]);
+        notes.push_back(n);
+    }
+}
+
+// A chord symbol on a voice: a bouncing bass figure, an arpeggio, or one held chord.
+void ChordNotes(const Instrument& ins, int root, const std::vector<int>& intervals, double at,
+                double len, std::vector<Note>& notes) {
+    const int low = static_cast<int>(ins.Get("low", 55));
+    const double bassStep = ins.Get("bass", 0), arpStep = ins.Get("arp", 0);
+    if (bassStep > 0) {
+        // Root, fifth and octave.
+        static const int kFigure[8] = {0, 0, 7, 0, 12, 0, 7, 12};
+        const int base = low + ((root - low) % 12 + 12) % 12;
+        std::vector<int> figure;
+        for (int f : kFigure) figure.push_back(base + f);
+        Figure(figure, bassStep, at, len, notes);
+        return;
+    }
+    std::vector<int> tones;
+    for (int iv : intervals) {
+        int pc = (root + iv) % 12;
+        int m = low + ((pc - low) % 12 + 12) % 12;
+        if (iv >= 12) m += 12;
+        tones.push_back(m);
+    }
+    std::sort(tones.begin(), tones.end());
+    if (arpStep > 0) {
+        // Up through two octaves and back down.
+        std::vector<int> run = tones;
+        for (int m : tones) run.push_back(m + 12);
+        for (size_t r = run.size() - 1; r-- > 1;) run.push_back(run[r]);
+        Figure(run, arpStep, at, len, notes);
+        return;
+    }
+    Note n;
+    n.start = at;
+    n.len = len;
+    n.chord = true;
+    n.midi = tones;
+    notes.push_back(n);
+}
+
+// A tone line: notes and chords with optional :length (kept for the next ones), r rests, - ties.
+bool ParseToneLine(std::istringstream& words, const Instrument& ins, std::vector<Note>& notes,
+                   double& at, int lineNo, std::string* error) {
+    std::string tok;
+    double len = 4;
+    while (words >> tok) {
+        if (tok == "|") continue;
+        std::string name = tok;
+        size_t colon = tok.find(':');
+        if (colon != std::string::npos) {
+            name = tok.substr(0, colon);
+            try {
+                len = std::stod(tok.substr(colon + 1));
+            } catch (...) {
+                return Fail(error, lineNo, "bad length in " + tok);
             }
-            auto it = song.inst.find(head);
-            if (it == song.inst.end()) return Fail(error, lineNo, "unknown voice " + head);
-            auto& notes = part->voices[head];
-            double& at = part->lengths[head];
-            if (IsDrum(it->second.kind)) {
-                std::string rest;
-                std::getline(words, rest);
-                for (size_t ci = 0; ci < rest.size(); ++ci) {
-                    const char c = rest[ci];
-                    if (c == ' ' || c == '|' || c == '\t') continue;
-                    if (c == '~') {  // ~N: N silent steps
-                        size_t used = 0;
-                        int count = 0;
-                        try {
-                            count = std::stoi(rest.substr(ci + 1), &used);
-                        } catch (...) {
-                            return Fail(error, lineNo, "bad ~ count");
-                        }
-                        if (count <= 0) return Fail(error, lineNo, "bad ~ count");
-                        at += count;
-                        ci += used;
-                        continue;
-                    }
-                    if (c == 'x' || c == 'X' || c == 'o') {
-                        Note n;
-                        n.start = at;
-                        n.len = 1;
-                        n.vel = c == 'X' ? 1.35f : c == 'o' ? 0.55f : 1.0f;
-                        notes.push_back(n);
-                    } else if (c != '.') {
-                        return Fail(error, lineNo, std::string("bad drum step ") + c);
-                    }
-                    at += 1;
-                }
-                continue;
-            }
-            std::string tok;
-            double len = 4;
-            while (words >> tok) {
-                if (tok == "|") continue;
-                std::string name = tok;
-                size_t colon = tok.find(':');
-                if (colon != std::string::npos) {
-                    name = tok.substr(0, colon);
-                    try {
-                        len = std::stod(tok.substr(colon + 1));
-                    } catch (...) {
-                        return Fail(error, lineNo, "bad length in " + tok);
-                    }
-                    if (len <= 0) return Fail(error, lineNo, "bad length in " + tok);
-                }
-                if (name == "r") {
-                    at += len;
-                    continue;
-                }
-                if (name == "-") {
-                    if (notes.empty()) return Fail(error, lineNo, "tie with no note");
-                    notes.back().len += len;
-                    at += len;
-                    continue;
-                }
+            if (len <= 0) return Fail(error, lineNo, "bad length in " + tok);
+        }
+        if (name == "-") {
+            if (notes.empty()) return Fail(error, lineNo, "tie with no note");
+            notes.back().len += len;
+        } else if (name != "r") {
+            int root;
+            std::vector<int> intervals;
+            const int midi = ParseNote(name);
+            if (midi >= 0) {
                 Note n;
                 n.start = at;
                 n.len = len;
-                int root;
-                std::vector<int> intervals;
-                int midi = ParseNote(name);
-                if (midi >= 0) {
-                    n.midi.push_back(midi);
-                } else if (ParseChord(name, root, intervals)) {
-                    const Instrument& ins = it->second;
-                    const int low = static_cast<int>(ins.Get("low", 55));
-                    const double bassStep = ins.Get("bass", 0), arpStep = ins.Get("arp", 0);
-                    if (bassStep > 0) {
-                        // Root, fifth and octave in a bouncing figure.
-                        static const int kFigure[8] = {0, 0, 7, 0, 12, 0, 7, 12};
-                        const int base = low + ((root - low) % 12 + 12) % 12;
-                        int k = 0;
-                        for (double t = 0; t < len - 1e-9; t += bassStep, ++k) {
-                            Note b;
-                            b.start = at + t;
-                            b.len = std::min(bassStep, len - t);
-                            b.midi.push_back(base + kFigure[k % 8]);
-                            notes.push_back(b);
-                        }
-                        at += len;
-                        continue;
-                    }
-                    std::vector<int> tones;
-                    for (int iv : intervals) {
-                        int pc = (root + iv) % 12;
-                        int m = low + ((pc - low) % 12 + 12) % 12;
-                        if (iv >= 12) m += 12;
-                        tones.push_back(m);
-                    }
-                    std::sort(tones.begin(), tones.end());
-                    if (arpStep > 0) {
-                        // Up through two octaves and back down.
-                        std::vector<int> run = tones;
-                        for (int m : tones) run.push_back(m + 12);
-                        for (size_t r = run.size() - 1; r-- > 1;) run.push_back(run[r]);
-                        int k = 0;
-                        for (double t = 0; t < len - 1e-9; t += arpStep, ++k) {
-                            Note a;
-                            a.start = at + t;
-                            a.len = std::min(arpStep, len - t);
-                            a.midi.push_back(run[k % run.size()]);
-                            notes.push_back(a);
-                        }
-                        at += len;
-                        continue;
-                    }
-                    n.chord = true;
-                    n.midi = tones;
-                } else {
-                    return Fail(error, lineNo, "bad note " + tok);
-                }
+                n.midi.push_back(midi);
                 notes.push_back(n);
-                at += len;
+            } else if (ParseChord(name, root, intervals)) {
+                ChordNotes(ins, root, intervals, at, len, notes);
+            } else {
+                return Fail(error, lineNo, "bad note " + tok);
             }
-            continue;
         }
-        if (head == "tempo") words >> song.tempo;
-        else if (head == "loop") song.loop = true;
-        else if (head == "swing") words >> song.swing;
-        else if (head == "echo") words >> song.echoBeats >> song.echoFb >> song.echoWet;
-        else if (head == "reverb") words >> song.reverb;
-        else if (head == "tail") words >> song.tail;
-        else if (head == "peak") words >> song.peak;
-        else if (head == "inst") {
-            std::string name, kv;
-            Instrument inst;
-            if (!(words >> name >> inst.kind))
-                return Fail(error, lineNo, "inst needs a name and a kind");
-            while (words >> kv) {
-                size_t eq = kv.find('=');
-                if (eq == std::string::npos) return Fail(error, lineNo, "bad setting " + kv);
-                try {
-                    inst.p[kv.substr(0, eq)] = std::stod(kv.substr(eq + 1));
-                } catch (...) {
-                    return Fail(error, lineNo, "bad setting " + kv);
-                }
-            }
-            song.inst[name] = inst;
-            song.instOrder.push_back(name);
-        } else if (head == "part") {
-            int bars = 0;
-            if (!(words >> partName >> bars) || bars <= 0)
-                return Fail(error, lineNo, "part needs a name and bars");
-            part = &song.parts[partName];
-            part->steps = bars * 16;
-        } else if (head == "song") {
-            std::string name;
-            while (words >> name) {
-                if (!song.parts.count(name)) return Fail(error, lineNo, "unknown part " + name);
-                song.order.push_back(name);
-            }
-        } else {
-            return Fail(error, lineNo, "unknown directive " + head);
+        at += len;
+    }
+    return true;
+}
+
+// A line inside a part: one voice's drum steps or notes, appended to what it has.
+bool ParseVoiceLine(const std::string& voice, std::istringstream& words, const Song& song,
+                    Part& part, int lineNo, std::string* error) {
+    auto it = song.inst.find(voice);
+    if (it == song.inst.end()) return Fail(error, lineNo, "unknown voice " + voice);
+    auto& notes = part.voices[voice];
+    double& at = part.lengths[voice];
+    if (IsDrum(it->second.kind)) return ParseDrumSteps(words, notes, at, lineNo, error);
+    return ParseToneLine(words, it->second, notes, at, lineNo, error);
+}
+
+bool ParseInstrument(std::istringstream& words, Song& song, int lineNo, std::string* error) {
+    std::string name, kv;
+    Instrument inst;
+    if (!(words >> name >> inst.kind)) return Fail(error, lineNo, "inst needs a name and a kind");
+    while (words >> kv) {
+        size_t eq = kv.find('=');
+        if (eq == std::string::npos) return Fail(error, lineNo, "bad setting " + kv);
+        try {
+            inst.p[kv.substr(0, eq)] = std::stod(kv.substr(eq + 1));
+        } catch (...) {
+            return Fail(error, lineNo, "bad setting " + kv);
         }
     }
-    if (part) return Fail(error, lineNo, "part " + partName + " has no end");
-    if (song.order.empty()) return Fail(error, lineNo, "no song line");
-    // Lines shorter than their part repeat; they must divide it evenly.
+    song.inst[name] = inst;
+    song.instOrder.push_back(name);
+    return true;
+}
+
+// A line outside parts; "part" opens one (part and partName).
+bool ParseDirective(const std::string& head, std::istringstream& words, Song& song, Part*& part,
+                    std::string& partName, int lineNo, std::string* error) {
+    if (head == "tempo") words >> song.tempo;
+    else if (head == "loop") song.loop = true;
+    else if (head == "swing") words >> song.swing;
+    else if (head == "echo") words >> song.echoBeats >> song.echoFb >> song.echoWet;
+    else if (head == "reverb") words >> song.reverb;
+    else if (head == "tail") words >> song.tail;
+    else if (head == "peak") words >> song.peak;
+    else if (head == "inst") return ParseInstrument(words, song, lineNo, error);
+    else if (head == "part") {
+        int bars = 0;
+        if (!(words >> partName >> bars) || bars <= 0)
+            return Fail(error, lineNo, "part needs a name and bars");
+        part = &song.parts[partName];
+        part->steps = bars * 16;
+    } else if (head == "song") {
+        std::string name;
+        while (words >> name) {
+            if (!song.parts.count(name)) return Fail(error, lineNo, "unknown part " + name);
+            song.order.push_back(name);
+        }
+    } else {
+        return Fail(error, lineNo, "unknown directive " + head);
+    }
+    return true;
+}
+
+// Lines shorter than their part repeat; they must divide it evenly.
+bool RepeatShortLines(Song& song, std::string* error) {
     for (auto& [name, p] : song.parts) {
         for (auto& [voice, notes] : p.voices) {
             const double len = p.lengths[voice];
@@ -294,6 +305,31 @@ bool Parse(const std::string& text, Song& song, std::string* error) {
         }
     }
     return true;
+}
+
+bool Parse(const std::string& text, Song& song, std::string* error) {
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    Part* part = nullptr;
+    std::string partName;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        StripComment(raw);
+        std::istringstream words(raw);
+        std::string head;
+        if (!(words >> head)) continue;
+        if (part && head == "end") {
+            part = nullptr;
+        } else if (part) {
+            if (!ParseVoiceLine(head, words, song, *part, lineNo, error)) return false;
+        } else if (!ParseDirective(head, words, song, part, partName, lineNo, error)) {
+            return false;
+        }
+    }
+    if (part) return Fail(error, lineNo, "part " + partName + " has no end");
+    if (song.order.empty()) return Fail(error, lineNo, "no song line");
+    return RepeatShortLines(song, error);
 }
 
 void RenderTone(const Instrument& inst, const Note& note, double startSec, double stepSec,

@@ -186,7 +186,7 @@ void DrawConfig(Canvas& c) {
 }  // namespace
 
 void AddConfig() {
-    art::RegisterPicture({"Config", 640, 480, 4, P::White, &DrawConfig});
+    art::RegisterPicture(contract::pic::Config, P::White, &DrawConfig);
     // Every copy the page makes of its corner, and the corner itself.
     {
         const std::string lamp = "every highlight and marker is a copy of the lamp in the corner";

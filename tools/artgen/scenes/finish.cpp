@@ -259,9 +259,9 @@ void DrawTiles(Canvas& c) {
 }  // namespace
 
 void AddFinish() {
-    art::RegisterPicture({"TENDON", 640, 480, 4, kRushKey, &DrawRush});
-    art::RegisterPicture({"TENDON2", 768, 384, 4, kTileKey, &DrawTiles});
-    art::RegisterPicture({"TENDON3", 640, 480, 8, kVortexKey, &DrawVortex});
+    art::RegisterPicture(contract::pic::TENDON, kRushKey, &DrawRush);
+    art::RegisterPicture(contract::pic::TENDON2, kTileKey, &DrawTiles);
+    art::RegisterPicture(contract::pic::TENDON3, kVortexKey, &DrawVortex);
     std::vector<art::Cell> cells = {
         {"TENDON", {0, 0, 640, 480}, "rush finish backdrop (opaque)"},
         {"TENDON3", {0, 0, 640, 480}, "lance finish backdrop (opaque)"},

@@ -237,7 +237,7 @@ void DrawHaikei(Canvas& c) {
 namespace {}  // namespace
 
 void AddHaikei() {
-    art::RegisterPicture({"HAIKEI", 288, 320, 8, kNightSky, &DrawHaikei});
+    art::RegisterPicture(contract::pic::HAIKEI, kNightSky, &DrawHaikei);
     art::RegisterCells({
         {"HAIKEI", {0, 0, 128, 128}, "night sky tile"},
         {"HAIKEI", {128, 0, 128, 128}, "day sky tile"},

@@ -191,8 +191,8 @@ void DrawEntry(Canvas& c) {
 }  // namespace
 
 void AddHelp() {
-    art::RegisterPicture({"HELP", 640, 480, 4, P::Navy[1], &DrawHelp});
-    art::RegisterPicture({"Brabou", 640, 480, 4, kKey, &DrawEntry});
+    art::RegisterPicture(contract::pic::HELP, P::Navy[1], &DrawHelp);
+    art::RegisterPicture(contract::pic::Brabou, kKey, &DrawEntry);
     art::RegisterCells({
         {"HELP", {0, 0, 640, 480}, "help page"},
         {"Brabou",

@@ -337,8 +337,8 @@ void DrawPoster(Canvas& c) {
 }  // namespace
 
 void AddKamikaze() {
-    art::RegisterPicture({"Kamikaze0", 1175, 270, 1, kDark, &DrawPoses});
-    art::RegisterPicture({"Kamikaze1", 640, 480, 1, kDark, &DrawPoster});
+    art::RegisterPicture(contract::pic::Kamikaze0, kDark, &DrawPoses);
+    art::RegisterPicture(contract::pic::Kamikaze1, kDark, &DrawPoster);
     art::RegisterCells({
         {"Kamikaze0", kPose[0], "diver: tuck, gathering (frames 0-3 at 240, 13-15 at 220)"},
         {"Kamikaze0", kPose[1], "diver: stretch (frames 4-6 and 16-18)"},

@@ -73,7 +73,7 @@ void DrawNew(Canvas& c) {
 }  // namespace
 
 void AddNewRival() {
-    art::RegisterPicture({"NEW", 640, 480, 4, kKey, &DrawNew});
+    art::RegisterPicture(contract::pic::NEW, kKey, &DrawNew);
     art::RegisterCells({{"NEW", {0, 0, 640, 480}, "special-round call laid over the battlefield"}});
 }
 

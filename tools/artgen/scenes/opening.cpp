@@ -223,7 +223,7 @@ void DrawTukkomi(Canvas& c) {
 // ---- Tamberlyn 0..4: the logo ----
 
 constexpr const char* kMaker = "TAMBERLYN";
-constexpr int kLW = 613, kLH = 420;
+constexpr int kLW = contract::pic::Tamberlyn[0].w, kLH = contract::pic::Tamberlyn[0].h;
 
 // A tambourine emblem: a ring with jingles and a balloon rising out of it.
 void Emblem(Canvas& c, int cx, int cy, bool white) {
@@ -311,12 +311,12 @@ void DrawLogo(Canvas& c) {
 }  // namespace
 
 void AddOpening() {
-    art::RegisterPicture({"Tamberlyn0", kLW, kLH, 8, P::Black, &DrawLogo<0>});
-    art::RegisterPicture({"Tamberlyn1", kLW, kLH, 8, P::White, &DrawLogo<1>});
-    art::RegisterPicture({"Tamberlyn2", kLW, kLH, 8, P::Black, &DrawLogo<2>});
-    art::RegisterPicture({"Tamberlyn3", kLW, kLH, 8, P::Black, &DrawLogo<3>});
-    art::RegisterPicture({"Tamberlyn4", kLW, kLH, 8, P::Black, &DrawLogo<4>});
-    art::RegisterPicture({"Tukkomi", 64, 832, 4, kKey, &DrawTukkomi});
+    art::RegisterPicture(contract::pic::Tamberlyn[0], P::Black, &DrawLogo<0>);
+    art::RegisterPicture(contract::pic::Tamberlyn[1], P::White, &DrawLogo<1>);
+    art::RegisterPicture(contract::pic::Tamberlyn[2], P::Black, &DrawLogo<2>);
+    art::RegisterPicture(contract::pic::Tamberlyn[3], P::Black, &DrawLogo<3>);
+    art::RegisterPicture(contract::pic::Tamberlyn[4], P::Black, &DrawLogo<4>);
+    art::RegisterPicture(contract::pic::Tukkomi, kKey, &DrawTukkomi);
     {
         std::vector<art::Cell> cells;
         const char* meaning[5] = {"maker logo, final", "maker logo, strike flash",

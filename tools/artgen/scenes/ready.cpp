@@ -76,10 +76,10 @@ void DrawNumber(Canvas& c) {
 }  // namespace
 
 void AddReady() {
-    art::RegisterPicture({"READY0", 640, 209, 4, kKey, &DrawReady0});
-    art::RegisterPicture({"READY1", 260, 209, 4, kKey, &DrawReady1});
-    art::RegisterPicture({"Nowloading", 181, 20, 4, P::Black, &DrawNowLoading});
-    art::RegisterPicture({"Number", 500, 72, 4, kKey, &DrawNumber});
+    art::RegisterPicture(contract::pic::READY0, kKey, &DrawReady0);
+    art::RegisterPicture(contract::pic::READY1, kKey, &DrawReady1);
+    art::RegisterPicture(contract::pic::Nowloading, P::Black, &DrawNowLoading);
+    art::RegisterPicture(contract::pic::Number, kKey, &DrawNumber);
     {
         std::vector<art::Cell> cells = {
             {"READY0", {0, 0, 640, 209}, "READY strip, left part (revealed from its left edge)"},

@@ -43,7 +43,7 @@ void Draw(art::Canvas& c) {
 }  // namespace
 
 void AddScrollBack() {
-    art::RegisterPicture({"ScrollBack", 704, 544, 4, P::Navy[1], &Draw});
+    art::RegisterPicture(contract::pic::ScrollBack, P::Navy[1], &Draw);
     art::RegisterCells({
         {"ScrollBack",
          {0, 0, 640, 480},

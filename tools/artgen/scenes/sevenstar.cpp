@@ -129,7 +129,7 @@ void DrawSevenStar(Canvas& c) {
 
 void AddSevenStar() {
     const std::string kShared = "pieces 4 and 5 share nine columns, left blank";
-    art::RegisterPicture({"SICHISEI", 723, 180, 4, kKey, &DrawSevenStar});
+    art::RegisterPicture(contract::pic::SICHISEI, kKey, &DrawSevenStar);
     art::RegisterCells({
         {"SICHISEI", kPiece[0], "piece 1 at (463, 50): the comet"},
         {"SICHISEI", kPiece[1], "piece 2 at (463, 230): the name plate"},

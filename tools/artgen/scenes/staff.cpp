@@ -181,8 +181,8 @@ void DrawStaffBack(Canvas& c) {
 }  // namespace
 
 void AddStaff() {
-    art::RegisterPicture({"STAFF", 436, 1612, 8, P::Black, &DrawStaff});
-    art::RegisterPicture({"STAFF_BACK", 640, 480, 1, P::Black, &DrawStaffBack});
+    art::RegisterPicture(contract::pic::STAFF, P::Black, &DrawStaff);
+    art::RegisterPicture(contract::pic::STAFF_BACK, P::Black, &DrawStaffBack);
     {
         std::vector<art::Cell> cells;
         for (const Piece& p : Pieces())

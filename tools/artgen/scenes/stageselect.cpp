@@ -120,8 +120,8 @@ void DrawCursorFrame(Canvas& c) {
 }  // namespace
 
 void AddStageSelect() {
-    art::RegisterPicture({"StageSelect", 640, 480, 4, kKey, &DrawStageSelect});
-    art::RegisterPicture({"StageCRS", 220, 170, 4, kKey, &DrawCursorFrame});
+    art::RegisterPicture(contract::pic::StageSelect, kKey, &DrawStageSelect);
+    art::RegisterPicture(contract::pic::StageCRS, kKey, &DrawCursorFrame);
     art::RegisterCells({
         {"StageSelect",
          {0, 0, 640, 480},

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalogue.h"
+#include "contract/Cells.h"
 #include "picture.h"
 #include "scene_util.h"
 #include "shapes.h"
@@ -350,19 +351,20 @@ void DrawFlash(Canvas& c) {
 }  // namespace
 
 void AddSupers() {
-    art::RegisterPicture({"HyperCOMBOBACK", 640, 480, 4, kBackKey, &DrawHyperBack});
-    art::RegisterPicture({"Lightning", 854, 480, 4, kBoltKey, &DrawLightning});
-    art::RegisterPicture({"Flash", 2560, 480, 4, kFlashKey, &DrawFlash});
+    art::RegisterPicture(contract::pic::HyperCOMBOBACK, kBackKey, &DrawHyperBack);
+    art::RegisterPicture(contract::pic::Lightning, kBoltKey, &DrawLightning);
+    art::RegisterPicture(contract::pic::Flash, kFlashKey, &DrawFlash);
     const std::string grows = "the bolt's stages grow out of one another";
     std::vector<art::Cell> cells = {
-        {"HyperCOMBOBACK", {0, 0, 640, 480}, "cut-in backdrop behind the fighters (opaque)"},
-        {"Lightning", {316, 0, 96, 173}, "bolt stage 1: the tip leaves the top", grows},
-        {"Lightning", {316, 0, 96, 218}, "bolt stage 2: longer", grows},
-        {"Lightning", {251, 0, 161, 215}, "bolt stage 3: a second bolt beside it", grows},
-        {"Lightning", {183, 0, 344, 265}, "bolt stage 4: three bolts", grows},
-        {"Lightning", {0, 0, 427, 480}, "left half: the strike reaches the ground", grows},
-        {"Lightning", {427, 0, 427, 480}, "right half: the strike a moment later", grows},
-    };
+        {"HyperCOMBOBACK", {0, 0, 640, 480}, "cut-in backdrop behind the fighters (opaque)"}};
+    const char* stages[6] = {
+        "bolt stage 1: the tip leaves the top",     "bolt stage 2: longer",
+        "bolt stage 3: a second bolt beside it",    "bolt stage 4: three bolts",
+        "left half: the strike reaches the ground", "right half: the strike a moment later"};
+    for (int i = 0; i < 6; ++i) {
+        const contract::Rect& r = contract::kBoltStages[i];
+        cells.push_back({contract::pic::Lightning.name, {r.x, r.y, r.w, r.h}, stages[i], grows});
+    }
     const char* frames[4] = {"burst frame 0: first flash", "burst frame 1: full strength",
                              "burst frame 2: shock ring", "burst frame 3: fading embers"};
     for (int i = 0; i < 4; ++i) cells.push_back({"Flash", {640 * i, 0, 640, 480}, frames[i]});

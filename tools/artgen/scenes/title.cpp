@@ -166,15 +166,15 @@ void DrawModeChoice(Canvas& c) {
 }  // namespace
 
 void AddTitle() {
-    art::RegisterPicture({"TitleBMP0", 640, 480, 4, kKey, &DrawBackdrop});
-    art::RegisterPicture({"TitleBMP1", 560, 291, 4, kKey, &DrawLogoFrame<1>});
-    art::RegisterPicture({"TitleBMP2", 560, 291, 4, kKey, &DrawLogoFrame<2>});
-    art::RegisterPicture({"TitleBMP3", 560, 291, 4, kKey, &DrawLogoFrame<3>});
-    art::RegisterPicture({"TitleBMP4", 560, 291, 4, kKey, &DrawLogoFrame<4>});
-    art::RegisterPicture({"TitleBMP5", 560, 291, 4, kKey, &DrawLogoFrame<5>});
-    art::RegisterPicture({"TitleBMP6", 32, 32, 4, kKey, &DrawCursor});
-    art::RegisterPicture({"TitleBMP7", 309, 200, 4, kKey, &DrawPlayerCount});
-    art::RegisterPicture({"VS_Coin", 456, 200, 4, kKey, &DrawModeChoice});
+    art::RegisterPicture(contract::pic::TitleBMP[0], kKey, &DrawBackdrop);
+    art::RegisterPicture(contract::pic::TitleBMP[1], kKey, &DrawLogoFrame<1>);
+    art::RegisterPicture(contract::pic::TitleBMP[2], kKey, &DrawLogoFrame<2>);
+    art::RegisterPicture(contract::pic::TitleBMP[3], kKey, &DrawLogoFrame<3>);
+    art::RegisterPicture(contract::pic::TitleBMP[4], kKey, &DrawLogoFrame<4>);
+    art::RegisterPicture(contract::pic::TitleBMP[5], kKey, &DrawLogoFrame<5>);
+    art::RegisterPicture(contract::pic::TitleBMP[6], kKey, &DrawCursor);
+    art::RegisterPicture(contract::pic::TitleBMP[7], kKey, &DrawPlayerCount);
+    art::RegisterPicture(contract::pic::VS_Coin, kKey, &DrawModeChoice);
     art::RegisterCells({
         {"TitleBMP0", {0, 0, 640, 480}, "title backdrop with the main menu (rows 310, 363, 413)"},
         {"TitleBMP1", {0, 0, 560, 291}, "logo frame 1"},
