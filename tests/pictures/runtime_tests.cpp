@@ -27,8 +27,8 @@ namespace {
 // Every picture of the set is carried, at the size and depth the game reads it at, and nothing
 // else is.
 TEST(EmbeddedPictures, SizeDepthAndKeyOfEveryPicture) {
-    for (const contract::PictureSpec* spec : contract::kAllPictures) {
-        const contract::PictureSpec& e = *spec;
+    for (const contract::PictureSpec* pic : contract::kAllPictures) {
+        const contract::PictureSpec& e = *pic;
         SCOPED_TRACE(e.name);
         std::vector<uint8_t> bytes = Main2::PictureBytes(e.name);
         ASSERT_FALSE(bytes.empty()) << "the program does not carry " << e.name;
@@ -47,7 +47,7 @@ TEST(EmbeddedPictures, SizeDepthAndKeyOfEveryPicture) {
     for (int i = 0; i < Main2::kEmbeddedPictureCount; ++i)
         carried.insert(Main2::kEmbeddedPictures[i].name);
     std::set<std::string> agreed;
-    for (const contract::PictureSpec* spec : contract::kAllPictures) agreed.insert(spec->name);
+    for (const contract::PictureSpec* pic : contract::kAllPictures) agreed.insert(pic->name);
     EXPECT_EQ(carried, agreed);
 }
 
@@ -64,8 +64,8 @@ protected:
 
 TEST_F(PictureSurfaces, SurfacesKeepEveryPaletteIndex) {
     // The palette holds every colour exactly, so a surface's pixels are the picture's indices.
-    for (const contract::PictureSpec* spec : contract::kAllPictures) {
-        const contract::PictureSpec& e = *spec;
+    for (const contract::PictureSpec* pic : contract::kAllPictures) {
+        const contract::PictureSpec& e = *pic;
         SCOPED_TRACE(e.name);
         std::vector<uint8_t> bytes = Main2::PictureBytes(e.name);
         const int32_t bitmap = ddCreateBitmap(bytes.data(), int32_t(bytes.size()));

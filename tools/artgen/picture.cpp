@@ -111,8 +111,8 @@ std::vector<uint8_t> WriteBmp(int w, int h, int bits, const std::vector<uint8_t>
 
 void RegisterPicture(Picture p) { pictures.push_back(std::move(p)); }
 
-void RegisterPicture(const contract::PictureSpec& spec, uint8_t key, DrawFn draw) {
-    RegisterPicture({spec.name, spec.w, spec.h, spec.bits, key, draw});
+void RegisterPicture(const contract::PictureSpec& pic, uint8_t key, DrawFn draw) {
+    RegisterPicture({pic.name, pic.w, pic.h, pic.bits, key, draw});
 }
 
 void RegisterCells(std::vector<Cell> more) {

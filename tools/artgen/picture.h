@@ -42,7 +42,7 @@ struct Cell {
 // Only from the Add functions of catalogue.h.
 void RegisterPicture(Picture p);
 // A picture of the set under its agreed name, size and depth.
-void RegisterPicture(const contract::PictureSpec& spec, uint8_t key, DrawFn draw);
+void RegisterPicture(const contract::PictureSpec& pic, uint8_t key, DrawFn draw);
 void RegisterCells(std::vector<Cell> cells);
 
 // All pictures, sorted by name; all cells, in registration order within each file.
