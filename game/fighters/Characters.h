@@ -130,7 +130,8 @@ struct CharacterTraits {
     CreatureTest creatureTest = nullptr;
     bool creatureShield = false;  // the creature cannot catch it while its super is armed
     HitExtra hitExtra = HitExtra::None;
-    bool knockBack = false;   // its hits throw the victim at 20 the SuperFacing way
+    // Its hits throw the victim at 20 the SuperFacing way (a stomp's rebound then overrides it).
+    bool knockBack = false;
     bool strikeFlash = true;  // its super hits start its strike flash
     // Its hits take one balloon and restart the super at frame 1; the rampage sound, which
     // another fighter's lost life stops, plays on through its own.
@@ -140,10 +141,9 @@ struct CharacterTraits {
     bool turnSounds = false;     // turning sounds while its super is armed
     double dashSpeed = 0;        // while armed and before the finish: every fighter stops, it moves
     Effect effect;
-    std::optional<CharacterId>
-        groundlessStandIn;  // played instead on a versus field with no ground
-    std::optional<CharacterId>
-        specialStageStandIn;  // played instead on the course's special stages
+    // Played instead on a versus battlefield with no ground, and on the course's special stages.
+    std::optional<CharacterId> groundlessStandIn;
+    std::optional<CharacterId> specialStageStandIn;
     CpuUse cpu;
 };
 

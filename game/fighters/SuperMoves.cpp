@@ -1,4 +1,5 @@
-// The super moves: one script per character, run a frame at a time, and their hit tests.
+// The super moves: one script per character, run a frame at a time, and their hit tests; the
+// table in Characters.h says which character uses which.
 #include "fighters/SuperMoves.h"
 
 #include "common/ControlsState.h"
