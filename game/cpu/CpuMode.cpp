@@ -9,6 +9,7 @@
 #include "common/Random.h"
 #include "common/SettingsState.h"
 #include "common/Stages.h"
+#include "fighters/Characters.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 
@@ -97,26 +98,29 @@ bool FlapCadence(int i) {
 
 bool Within(double v, double lo, double hi) { return v >= lo && v <= hi; }
 
-// Whether the computer fighter i uses its full gauge now, by its character.
-bool WantsSuper(int i) {
+bool Rolls(Roll roll) {
+    switch (roll) {
+        case Roll::Chance: return ChanceTest();
+        case Roll::HalfChance: return HalfChanceTest();
+        case Roll::None: break;
+    }
+    return true;
+}
+
+// Whether the computer fighter i uses its full gauge now, by its character. The stance comes
+// before the roll; a fighter out of stance draws no random number.
+bool WantsSuper(int i, const CharacterTraits& t) {
+    const CpuUse& use = t.cpu;
+    if (!use.fires) return false;
+    if (t.needs == Needs::Ground && !IsTrue(OnGround[i])) return false;
+    if (t.needs == Needs::Air && IsTrue(OnGround[i])) return false;
     const double x0 = PosX[0], xi = PosX[i];
     const int y0 = PosY[0], yi = PosY[i];
-    const bool ground = IsTrue(OnGround[i]);
-    switch (Character[i]) {
-        case 0: return ground && HalfChanceTest() && yi >= y0 && Within(xi, x0 + 128, x0 + 256);
-        case 1: return ChanceTest() && yi >= y0 && Within(xi, x0 - 176, x0 + 208);
-        case 2: return ground && Within(yi, y0 - 128, y0 + 96);
-        case 3: return ground && HalfChanceTest() && yi >= y0;
-        case 4:
-            return ChanceTest() && Within(yi, y0 - 48, y0 + 80) && Within(xi, x0 - 176, x0 + 208);
-        case 5: return yi >= y0 + 32 && ChanceTest();
-        case 6:
-            return ChanceTest() && Within(yi, y0 - 48, y0 + 80) && Within(xi, x0 - 304, x0 + 336);
-        case 7: return y0 >= yi + 50 && VelY[i] < 0 && ChanceTest();
-        case 8: return !ground && yi + 64 < y0 && Within(xi, x0 - 16, x0 + 48);
-        case 9: return ChanceTest() && yi >= y0 + 128 && Balloons[i] == 1;
-        default: return false;
-    }
+    const bool placed =
+        Within(yi, y0 + use.dy.lo, y0 + use.dy.hi) && Within(xi, x0 + use.dx.lo, x0 + use.dx.hi) &&
+        (!use.rising || VelY[i] < 0) && (t.needs != Needs::OneBalloon || Balloons[i] == 1);
+    if (use.rollLast) return placed && Rolls(use.roll);
+    return Rolls(use.roll) && placed;
 }
 
 // The special opponent's four moves. True when the routine ends for this frame.
@@ -125,16 +129,18 @@ bool SpecialMoves(int i) {
     if (SpecialSuperTimer < 100) return false;
     const double x0 = PosX[0], xi = PosX[i];
     const int y0 = PosY[0], yi = PosY[i];
-    auto move = [&](uint8_t character) {
-        Character[i] = character;
+    auto move = [&](CharacterId character) {
+        Character[i] = CharacterNumber(character);
         SpecialSuperTimer = 0;
         FireSuper(i);
     };
-    if (!IsTrue(SuperArmed[i]) && yi >= y0 && ChanceTest() && !IsTrue(SuperObjectOn)) move(14);
-    if (std::abs(yi - y0) <= 64 && Within(xi, x0 - 304, x0 + 336) && Random(6) == 5) move(11);
-    if (yi >= y0 && std::abs(xi - x0) <= 120 && Random(6) == 5) move(12);
+    if (!IsTrue(SuperArmed[i]) && yi >= y0 && ChanceTest() && !IsTrue(SuperObjectOn))
+        move(CharacterId::Throw);
+    if (std::abs(yi - y0) <= 64 && Within(xi, x0 - 304, x0 + 336) && Random(6) == 5)
+        move(CharacterId::Charge);
+    if (yi >= y0 && std::abs(xi - x0) <= 120 && Random(6) == 5) move(CharacterId::Leap);
     if (yi <= y0 && std::abs(xi - x0) <= 120 && Random(6) == 5) {
-        move(13);
+        move(CharacterId::Swoop);
         return true;
     }
     return false;
@@ -154,7 +160,8 @@ bool DefaultStep(int i) {
     }
     if (yi >= y0 + 10 && ChanceTest()) CpuEvading[i] = True;
     if (PlayerThreatens() && ChanceTest()) CpuEvading[i] = True;
-    if (Gauge[i] == 100 && !IsTrue(SpecialRound) && WantsSuper(i)) FireSuper(i, Character[i] != 5);
+    const CharacterTraits& t = Traits(Character[i]);
+    if (Gauge[i] == 100 && !IsTrue(SpecialRound) && WantsSuper(i, t)) FireSuper(i, t.cpu.turns);
     AvoidPlatforms(i);
     return FlapCadence(i);
 }
@@ -164,15 +171,14 @@ bool DefaultStep(int i) {
 void CourseSetup() {
     Main_Module::Randomize();
     auto& choice = Main_Module::StageChoice;
-    const bool needsGround =
-        Character[0] == 0 || Character[0] == 2 || Character[0] == 3 || Character[0] == 10;
+    const bool needsGround = Traits(Character[0]).needs == Needs::Ground;
     do {
         choice = static_cast<uint8_t>(Random(6));
     } while (choice == Main_Module::kChoiceNightSky ||
              (choice == Main_Module::kStageNightSky && needsGround));
     for (int i = 1; i < kSlots; ++i) {
         Character[i] = static_cast<uint8_t>(Random(StageCount > 7 ? 10 : 6));
-        if (StageCount > 14) Character[i] = static_cast<uint8_t>(Random(11));
+        if (StageCount > 14) Character[i] = static_cast<uint8_t>(Random(kPlayerCharacters));
     }
 
     struct Row {
@@ -192,19 +198,15 @@ void CourseSetup() {
         Out[0] = False;
         Stock[0] = Main_Module::StockSetting;
     }
-    if (StageCount == 7)
-        for (int i = 1; i < kSlots; ++i) Character[i] = static_cast<uint8_t>(5 + i);
+    if (StageCount == 7) {
+        constexpr CharacterId kLineUp[] = {CharacterId::JetDash, CharacterId::Bursts,
+                                           CharacterId::Dive};
+        for (int i = 1; i < kSlots; ++i) Character[i] = CharacterNumber(kLineUp[i - 1]);
+    }
 
     if (StageCount >= 8 && StageCount <= 252 && StageCount % 4 == 0) {
-        switch (Character[0]) {
-            case 0:
-            case 2:
-            case 3:
-            case 4:
-            case 9:
-            case 10: Character[0] = 1; break;
-            default: break;
-        }
+        if (const auto standIn = Traits(Character[0]).specialStageStandIn)
+            Character[0] = CharacterNumber(*standIn);
         choice = Main_Module::kStageNightSky;
         Gauge[1] = 0;
     }

@@ -11,6 +11,7 @@
 #include "common/SoundSlots.h"
 #include "common/Stages.h"
 #include "cpu/CpuMode.h"
+#include "fighters/Characters.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 
@@ -66,7 +67,9 @@ void StartLeap() {
 }
 
 void Catch(int i) {
-    if (IsTrue(SuperArmed[i]) && (Character[i] == 4 || Character[i] == 9)) {
+    const HitExtra extra = Traits(Character[i]).hitExtra;
+    if (IsTrue(SuperArmed[i]) &&
+        (extra == HitExtra::Finish || extra == HitExtra::FinishBesideVictim)) {
         SuperInProgress = False;
         SuperBackdropAlt = False;
     }
@@ -89,8 +92,7 @@ void CatchTest() {
             CreatureX <= PosX[i] && PosX[i] <= CreatureX + 60 && CreatureY + 10 <= PosY[i] + 64;
         if (!touches) continue;
         if (IsTrue(Out[i])) return;
-        const int ch = Character[i];
-        if (IsTrue(SuperArmed[i]) && (ch == 2 || ch == 6 || ch == 8)) return;
+        if (IsTrue(SuperArmed[i]) && Traits(Character[i]).creatureShield) return;
         if (!IsTrue(Captured[i])) Catch(i);
     }
 }

@@ -6,6 +6,7 @@
 #include "common/MatchState.h"
 #include "common/Random.h"
 #include "common/SoundBank.h"
+#include "fighters/Characters.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 #include "fighters/ScreenEffects.h"
@@ -127,7 +128,8 @@ void ApplyHit(int attacker, int victim) {
         attacker = 1;
     }
     const bool armed = IsTrue(SuperArmed[attacker]);
-    if (armed && Character[attacker] == 5) {
+    const CharacterTraits& t = Traits(Character[attacker]);
+    if (armed && t.rampage) {
         VictimGaugeBonus(victim);
         PlaySound(kSoundRampage);
         Balloons[victim] = 1;
@@ -141,28 +143,27 @@ void ApplyHit(int attacker, int victim) {
         ZoomTarget = static_cast<uint8_t>(victim);
         Balloons[victim] = 1;
         ScreenEffects.FlashFrame(0x0000FF);
-        const int ch = Character[attacker];
-        if (ch != 1 && ch != 11 && ch != 12 && ch != 13) StrikeFlash[attacker] = 5;
-        switch (ch) {
-            case 4: ScreenEffects.TendonSequence(attacker); break;
-            case 6:
+        if (t.strikeFlash) StrikeFlash[attacker] = 5;
+        switch (t.hitExtra) {
+            case HitExtra::Finish: ScreenEffects.TendonSequence(attacker); break;
+            case HitExtra::Sichisei:
                 ScreenEffects.SichiseiSequence(attacker);
                 BlinkTimer[attacker] = 2;
                 break;
-            case 8:
+            case HitExtra::Kamikaze:
                 StrikeFlash[victim] = 5;
                 BlinkTimer[attacker] = 5;
                 EndSuper(attacker);
                 ScreenEffects.KamikazeSequence();
                 break;
-            case 9:
+            case HitExtra::FinishBesideVictim:
                 ScreenEffects.TendonSequence(attacker);
                 AfterHitTimer[attacker] = 4;
                 PosX[attacker] = PosX[victim] + 35;
                 PosY[attacker] = MovedPosY(PosY[victim], -10);
                 break;
-            case 10: ScreenEffects.FlashFrame(0xFFFFFF); break;
-            default: break;
+            case HitExtra::WhiteFlash: ScreenEffects.FlashFrame(0xFFFFFF); break;
+            case HitExtra::None: break;
         }
         VictimGaugeBonus(victim);
     } else {
@@ -187,8 +188,8 @@ void ApplyHit(int attacker, int victim) {
     BlinkTimer[victim] = 40;
     JustHit[victim] = True;
 
-    const int ch = Character[attacker];
-    if (ch == 2 || ch == 3 || ch == 7) VelX[victim] = IsTrue(SuperFacing[attacker]) ? 20 : -20;
+    if (Traits(Character[attacker]).knockBack)
+        VelX[victim] = IsTrue(SuperFacing[attacker]) ? 20 : -20;
 
     // Character 8's hit has ended its super by now: the diver rebounds like a stomper.
     if (!IsTrue(SuperArmed[attacker])) {

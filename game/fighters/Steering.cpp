@@ -1,16 +1,15 @@
 #include "fighters/Steering.h"
 
 #include "common/SoundBank.h"
+#include "fighters/Characters.h"
 #include "fighters/FighterRecord.h"
 
 namespace PlayerModule {
 
 namespace {
-constexpr uint8_t kTurnSoundCharacter = 7;
-
 void Steer(int slot, bool right, Main_Module::SoundSlot sound) {
     const bool turning = IsTrue(FacingRight[slot]) != right;
-    if (turning && IsTrue(SuperArmed[slot]) && Character[slot] == kTurnSoundCharacter)
+    if (turning && IsTrue(SuperArmed[slot]) && Traits(Character[slot]).turnSounds)
         Main_Module::PlaySound(sound);
     (right ? InRight : InLeft)[slot] = True;
     FacingRight[slot] = ToFlag(right);

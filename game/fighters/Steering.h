@@ -1,5 +1,5 @@
 // Steering left and right, as every input device does it: the input flag, the facing, and the
-// turn sound of character 7 while its super is armed.
+// turn sound of a character that has one while its super is armed.
 #pragma once
 
 #include "common/SoundSlots.h"

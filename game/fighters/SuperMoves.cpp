@@ -1,4 +1,5 @@
-// The super moves: one script per character, run a frame at a time, and their hit tests.
+// The super moves: one script per character, run a frame at a time, and their hit tests; the
+// table in Characters.h says which character uses which.
 #include "fighters/SuperMoves.h"
 
 #include "common/ControlsState.h"
@@ -12,6 +13,7 @@
 #include "common/SoundBank.h"
 #include "common/Stages.h"
 #include "common/SuperModule.h"
+#include "fighters/Characters.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 #include "fighters/ScreenEffects.h"
@@ -33,6 +35,10 @@ bool Within(double v, double lo, double hi) { return v >= lo && v <= hi; }
 bool Meet(double a0, double a1, double b0, double b1) { return a0 <= b1 && b0 <= a1; }
 bool InFront(double x, int a, Flag facing) { return IsTrue(facing) ? x >= PosX[a] : x <= PosX[a]; }
 double Sign(Flag right) { return IsTrue(right) ? 1 : -1; }
+bool NearX(int a, int b) { return Within(PosX[b], PosX[a] - 32, PosX[a] + 32); }
+bool NearCreatureX(int a) {
+    return Within(PosX[a], CPU_MODE::CreatureX - 32, CPU_MODE::CreatureX + 64);
+}
 
 void ShowCell(int s, double x, int y, Flag mirror, int mirrorRow = kMirrorRow) {
     CellX[s] = x;
@@ -51,8 +57,32 @@ void CrossEdge(int s) {
     else if (!IsTrue(SuperFacing[s]) && PosX[s] < 0) PosX[s] += kScreenWidth;
 }
 
-// Each script returns true when the super ended in this frame.
-using Script = bool (*)(int s, int f);
+// The finish of characters 4 and 9 after their hit: `held` is raised for its frames.
+bool Finish(int s, int f, Flag& held, uint8_t blink) {
+    ShowCell(s, 640 + 32 * s, f >= 30 ? 256 : 320, SuperFacing[s]);
+    if (f < 30) return false;
+    if (f == 30) {
+        StopSound(kMusicCourse);
+        StopSound(kMusicBattle);
+        PlaySound(kSoundGaugeFull);
+    }
+    if (f == 40) PlaySound(kSoundSlash);
+    if (f == 75) RestartBattleMusic();
+    Stop(s);
+    held = True;
+    BlinkTimer[s] = blink;
+    if (f < 90) return false;
+    RestartBattleMusic();
+    BlinkTimer[s] = 0;
+    held = False;
+    return true;
+}
+
+void FaceSlot0(int s) { SuperFacing[s] = ToFlag(PosX[0] > PosX[1]); }
+
+}  // namespace
+
+namespace Moves {
 
 bool Flurry(int s, int f) {  // 0
     const double x = 256 + 96 * s;
@@ -127,27 +157,6 @@ bool Beam(int s, int f) {  // 3
     }
     if (f == 45) VelX[s] = 0;
     return f == 45;
-}
-
-// The finish of characters 4 and 9 after their hit: `held` is raised for its frames.
-bool Finish(int s, int f, Flag& held, uint8_t blink) {
-    ShowCell(s, 640 + 32 * s, f >= 30 ? 256 : 320, SuperFacing[s]);
-    if (f < 30) return false;
-    if (f == 30) {
-        StopSound(kMusicCourse);
-        StopSound(kMusicBattle);
-        PlaySound(kSoundGaugeFull);
-    }
-    if (f == 40) PlaySound(kSoundSlash);
-    if (f == 75) RestartBattleMusic();
-    Stop(s);
-    held = True;
-    BlinkTimer[s] = blink;
-    if (f < 90) return false;
-    RestartBattleMusic();
-    BlinkTimer[s] = 0;
-    held = False;
-    return true;
 }
 
 bool Dash(int s, int f) {  // 4
@@ -254,8 +263,6 @@ bool Blast(int s, int f) {  // 10
     return f == 40;
 }
 
-void FaceSlot0(int s) { SuperFacing[s] = ToFlag(PosX[0] > PosX[1]); }
-
 bool Charge(int s, int f) {  // 11
     if (f == 0) {
         FaceSlot0(s);
@@ -318,97 +325,134 @@ bool Curse(int s, int) {  // 15
     return true;
 }
 
-constexpr Script kScripts[] = {Flurry, Uppercut, Pillars, Beam,   Dash, Rampage, JetDash, Bursts,
-                               Dive,   Stand,    Blast,   Charge, Leap, Swoop,   Throw,   Curse};
-constexpr int kScriptCount = sizeof kScripts / sizeof kScripts[0];
+// Hit tests: x box of b is PosX[b] .. + 32 and its rows 4..64 unless said otherwise.
 
-bool GroundMove(int ch) { return ch == 0 || ch == 2 || ch == 3 || ch == 10; }
-
-bool RequirementMet(int s, int ch) {
-    if (GroundMove(ch)) return IsTrue(OnGround[s]);
-    if (ch == 8) return !IsTrue(OnGround[s]);
-    if (ch == 9) return Balloons[s] == 1;
-    return true;
+bool FlurryHits(int a, int b) {
+    return SuperFrame[a] == 4 && Within(PosX[b], PosX[a] - 64, PosX[a] + 64) && PosY[a] >= PosY[b];
 }
 
-// The scripts that start facing their way and standing still.
-bool StopsAtStart(int ch) { return ch <= 10 && ch != 5; }
+bool LowerHalfHits(int a, int b) {
+    const double ya = PosY[a], yb = PosY[b];
+    return NearX(a, b) && Meet(ya + 32, ya + 64, yb + 4, yb + 64);
+}
 
-// Creature tests of characters 2, 6, 7 and 8.
-void CreatureTests(int a) {
+bool PillarsHit(int a, int b) {
+    const double ya = PosY[a], yb = PosY[b];
+    return SuperFrame[a] == 8 && Meet(ya - 32, ya + 96, yb, yb + 64) &&
+           InFront(PosX[b], a, SuperFacing[a]);
+}
+
+bool BeamHits(int a, int b) {
+    return Within(SuperFrame[a], 1, 50) && Within(PosX[b], BeamX[a] - 32, BeamX[a] + 32) &&
+           PosY[a] >= PosY[b];
+}
+
+bool BurstsHit(int a, int b) {
+    const double ya = PosY[a], yb = PosY[b];
+    return SuperFrame[a] == 24 && Meet(ya + 32, ya + 64, yb, yb + 64) &&
+           InFront(PosX[b], a, FacingRight[a]);
+}
+
+// No horizontal condition.
+bool StandHits(int a, int b) {
+    const double ya = PosY[a], yb = PosY[b];
+    return AfterHitTimer[a] == 0 && Meet(ya - 64, ya + 64, yb + 4, yb + 64);
+}
+
+bool WholeCellHits(int a, int b) {
+    const double ya = PosY[a], yb = PosY[b];
+    return NearX(a, b) && Meet(ya, ya + 64, yb + 4, yb + 64);
+}
+
+// 21 boxes on a 45-degree line rising forward from the fighter.
+bool BlastHits(int a, int b) {
+    if (SuperFrame[a] != 20) return false;
+    const double ax = PosX[a], bx = PosX[b];
+    const double side = Sign(SuperFacing[a]);
+    for (int k = 0; k <= kScreenWidth; k += 32) {
+        const double x0 = ax - 16 + side * k, y0 = PosY[a] - k;
+        if (Meet(x0, x0 + 32, bx, bx + 32) && Meet(y0, y0 + 64, PosY[b], PosY[b] + 64)) return true;
+    }
+    return false;
+}
+
+// Creature tests: CreatureX, CreatureY, a body 64 wide.
+
+bool PillarsStrikeCreature(int a) {
+    using namespace CPU_MODE;
+    const double y = PosY[a];
+    return SuperFrame[a] == 8 && Meet(y - 32, y + 48, CreatureY, CreatureY + 64) &&
+           InFront(CreatureX, a, SuperFacing[a]);
+}
+
+bool LowerHalfStrikesCreature(int a) {
+    using namespace CPU_MODE;
+    const double y = PosY[a];
+    return NearCreatureX(a) && Meet(y + 32, y + 64, CreatureY + 4, CreatureY + 64);
+}
+
+bool BurstsStrikeCreature(int a) {
+    using namespace CPU_MODE;
+    const double y = PosY[a];
+    return SuperFrame[a] == 24 && CreatureY + 10 <= y + 64 &&
+           Meet(y + 32, y + 64, CreatureY, CreatureY + 64) && InFront(CreatureX, a, SuperFacing[a]);
+}
+
+bool DiveStrikesCreature(int a) {
+    using namespace CPU_MODE;
+    const double y = PosY[a];
+    return NearCreatureX(a) && y + 64 >= CreatureY + 4 && y + 53 <= CreatureY + 29;
+}
+
+}  // namespace Moves
+
+namespace {
+
+bool RequirementMet(int s, Needs needs) {
+    switch (needs) {
+        case Needs::Ground: return IsTrue(OnGround[s]);
+        case Needs::Air: return !IsTrue(OnGround[s]);
+        case Needs::OneBalloon: return Balloons[s] == 1;
+        default: return true;
+    }
+}
+
+// The creature test of a's character, while it can be struck.
+void CreatureTests(int a, const CharacterTraits& t) {
     using namespace CPU_MODE;
     if (IsTrue(CreatureStruck) || StageNumber == kStageDayGround || StageNumber == kStageNightSky)
         return;
-    const int ch = Character[a], f = SuperFrame[a];
-    const double y = PosY[a];
-    const bool nearX = Within(PosX[a], CreatureX - 32, CreatureX + 64);
-    bool hit = false;
-    if (ch == 8) hit = nearX && y + 64 >= CreatureY + 4 && y + 53 <= CreatureY + 29;
-    if (ch == 6) hit = nearX && Meet(y + 32, y + 64, CreatureY + 4, CreatureY + 64);
-    if (ch == 2 && f == 8)
-        hit = Meet(y - 32, y + 48, CreatureY, CreatureY + 64) &&
-              InFront(CreatureX, a, SuperFacing[a]);
-    if (ch == 7 && f == 24)
-        hit = CreatureY + 10 <= y + 64 && Meet(y + 32, y + 64, CreatureY, CreatureY + 64) &&
-              InFront(CreatureX, a, SuperFacing[a]);
-    if (!hit) return;
+    if (!t.creatureTest(a)) return;
     CreatureStruck = True;
-    if (ch == 8) {
+    if (t.hitExtra == HitExtra::Kamikaze) {
         EndSuper(a);
         VelY[a] = -2;
         ScreenEffects.KamikazeSequence();
     }
-    if (ch == 6) ScreenEffects.SichiseiSequence(a);
+    if (t.hitExtra == HitExtra::Sichisei) ScreenEffects.SichiseiSequence(a);
 }
-
-// The fighter test of attacker a's character against b; false for characters without one.
-bool Hits(int a, int b) {
-    const int f = SuperFrame[a];
-    const double ya = PosY[a], yb = PosY[b];
-    const bool nearX = Within(PosX[b], PosX[a] - 32, PosX[a] + 32);
-    switch (Character[a]) {
-        case 11:
-        case 12: return nearX && Meet(ya, ya + 64, yb + 4, yb + 64);
-        case 1:
-        case 4:
-        case 6: return nearX && Meet(ya + 32, ya + 64, yb + 4, yb + 64);
-        case 0: return f == 4 && Within(PosX[b], PosX[a] - 64, PosX[a] + 64) && ya >= yb;
-        case 3:
-            return Within(f, 1, 50) && Within(PosX[b], BeamX[a] - 32, BeamX[a] + 32) && ya >= yb;
-        case 7:
-            return f == 24 && Meet(ya + 32, ya + 64, yb, yb + 64) &&
-                   InFront(PosX[b], a, FacingRight[a]);
-        case 2:
-            return f == 8 && Meet(ya - 32, ya + 96, yb, yb + 64) &&
-                   InFront(PosX[b], a, SuperFacing[a]);
-        case 9: return AfterHitTimer[a] == 0 && Meet(ya - 64, ya + 64, yb + 4, yb + 64);
-        default: return false;
-    }
-}
-
-bool HasOwnTest(int ch) { return ch <= 12 && ch != 5 && ch != 8 && ch != 10; }
 
 }  // namespace
 
 void RunSuperMove(int slot) {
-    const int ch = Character[slot];
-    if (ch >= kScriptCount || !RequirementMet(slot, ch)) {
+    const CharacterTraits& t = Traits(Character[slot]);
+    if (!t.script || !RequirementMet(slot, t.needs)) {
         EndSuper(slot);
         return;
     }
-    if (GroundMove(ch)) {
+    if (t.needs == Needs::Ground) {
         InFlap[slot] = False;
         InFlapHold[slot] = False;
     }
     const int f = SuperFrame[slot];
     if (f == 0) {
         ScreenEffects.HyperSequence(slot);
-        if (StopsAtStart(ch)) {
+        if (t.stopsAtStart) {
             SuperFacing[slot] = FacingRight[slot];
             Stop(slot);
         }
     }
-    if (kScripts[ch](slot, f)) EndSuper(slot);
+    if (t.script(slot, f)) EndSuper(slot);
     else SuperFrame[slot] += 1;
 }
 
@@ -419,25 +463,18 @@ void EndSuper(int slot) {
 }
 
 bool SuperHitTests(int a, int b) {
-    const int ch = Character[a];
-    if (ch == 2 || ch == 6 || ch == 7 || ch == 8) CreatureTests(a);
-    if (!HasOwnTest(ch)) return false;
+    const CharacterTraits& t = Traits(Character[a]);
+    if (t.creatureTest) CreatureTests(a, t);
+    if (!t.hitTest) return false;
     if (BlinkTimer[b] != 0) return true;
-    if (Hits(a, b)) ApplyHit(a, b);
+    if (t.hitTest(a, b)) ApplyHit(a, b);
     return false;
 }
 
 void ScreenWideTest(int a, int b) {
-    if (!IsTrue(SuperArmed[a]) || Character[a] != 10 || SuperFrame[a] != 20) return;
-    const double ax = PosX[a], bx = PosX[b];
-    const double side = Sign(SuperFacing[a]);
-    for (int k = 0; k <= kScreenWidth; k += 32) {
-        const double x0 = ax - 16 + side * k, y0 = PosY[a] - k;
-        if (Meet(x0, x0 + 32, bx, bx + 32) && Meet(y0, y0 + 64, PosY[b], PosY[b] + 64)) {
-            ApplyHit(a, b);
-            return;
-        }
-    }
+    if (!IsTrue(SuperArmed[a])) return;
+    const CharacterTraits& t = Traits(Character[a]);
+    if (t.sweepTest && t.sweepTest(a, b)) ApplyHit(a, b);
 }
 
 }  // namespace PlayerModule

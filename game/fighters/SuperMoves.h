@@ -10,7 +10,7 @@ void EndSuper(int slot);
 // The super-move hit tests of attacker a against b, while a's super is armed. Returns true
 // when b was found blinking (the rest of the pair's tests, the stomp included, are skipped).
 bool SuperHitTests(int a, int b);
-// Character 10's screen-wide test of attacker a against b.
+// The test of attacker a's character that runs after the stomp (the screen-wide one).
 void ScreenWideTest(int a, int b);
 
 }  // namespace PlayerModule

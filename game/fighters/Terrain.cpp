@@ -6,6 +6,7 @@
 #include "common/Screen.h"
 #include "common/SoundBank.h"
 #include "common/Stages.h"
+#include "fighters/Characters.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 
@@ -45,7 +46,9 @@ void Ceiling(int s) {
     VelY[s] = static_cast<int>(Main_Module::Rnd() * 5 + 1) >= 4 ? 15.0f : 5.0f;
 }
 
-bool SuperPassesThrough(int s) { return IsTrue(SuperArmed[s]) && Character[s] == 5; }
+bool SuperPassesThrough(int s) {
+    return IsTrue(SuperArmed[s]) && Traits(Character[s]).passesTerrain;
+}
 
 bool PitWalls(int s) {
     if (180 + VelX[s] <= PosX[s] && PosX[s] <= 180 && PosY[s] + 64 >= 451) {

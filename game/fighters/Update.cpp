@@ -2,6 +2,7 @@
 #include "common/MatchState.h"
 #include "common/SettingsState.h"
 #include "common/SoundBank.h"
+#include "fighters/Characters.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 #include "fighters/SuperMoves.h"
@@ -37,13 +38,13 @@ void UpdateOne(int i) {
         DeathFall(i);
         return;
     }
-    if (Character[i] == 4 && SuperCooldown[i] == 0 && IsTrue(SuperArmed[i]) &&
-        !IsTrue(SuperInProgress)) {
+    const double dash = Traits(Character[i]).dashSpeed;
+    if (dash != 0 && SuperCooldown[i] == 0 && IsTrue(SuperArmed[i]) && !IsTrue(SuperInProgress)) {
         for (int k = 0; k <= PlayerCountIdx && k < kSlots; ++k) {
             VelX[k] = 0;
             VelY[k] = 0;
         }
-        VelX[i] = IsTrue(SuperFacing[i]) ? 5 : -5;
+        VelX[i] = IsTrue(SuperFacing[i]) ? dash : -dash;
     }
     if (!IsTrue(SuperArmed[i])) {
         if (VelX[i] > 20) VelX[i] = 20;
@@ -104,7 +105,7 @@ void UpdateFighters() {
 
 void LoseLife(int s) {
     if (!IsTrue(CoinMode)) Stock[s] -= 1;
-    if (!(IsTrue(SuperArmed[s]) && Character[s] == 5)) StopSound(kSoundRampage);
+    if (!(IsTrue(SuperArmed[s]) && Traits(Character[s]).rampage)) StopSound(kSoundRampage);
     Dying[s] = False;
     // Also for a fighter that goes out: a super left armed would stay on for the whole match.
     EndSuper(s);

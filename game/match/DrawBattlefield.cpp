@@ -12,6 +12,7 @@
 #include "common/SettingsState.h"
 #include "common/Stages.h"
 #include "common/SuperModule.h"
+#include "fighters/Characters.h"
 #include "fighters/FighterRecord.h"
 #include "lumablit.h"
 #include "match/Hud.h"
@@ -162,7 +163,7 @@ void DrawFighterBody(int i) {
     const int32_t sheet = special ? SurfTukkomiSheet : SurfCharSheet;
     const double cy = special ? CellY[i] : CellY[i] + BlinkOffset[i];
     FighterCopy(sheet, CellX[i], cy, PosX[i], PosY[i]);
-    if (Character[i] == 5 && IsTrue(SuperArmed[i]))
+    if (Traits(Character[i]).afterImages && IsTrue(SuperArmed[i]))
         for (int k = 3; k >= 0; --k)
             BlitKeyed(sheet, 0, CellX[i], cy, 32, 64, TrailX[i][k], TrailY[i][k]);
 }

@@ -15,6 +15,7 @@
 #include "common/SoundBank.h"
 #include "common/SuperModule.h"
 #include "contract/Cells.h"
+#include "fighters/Characters.h"
 #include "fighters/FighterRecord.h"
 #include "lumablit.h"
 #include "match/DrawBattlefield.h"
@@ -173,20 +174,19 @@ void BurstRow(int i) {
                   PosY[i]);
 }
 
-// The characters with an effect layer and the SuperFrame range in which it shows.
-void EffectLayer(int i) {
-    struct Effect {
-        int character, first, last;
-        void (*draw)(int);
-    };
-    static constexpr Effect kEffects[] = {{3, 1, 40, &BeamColumn},
-                                          {0, 4, 50, &RisingPillar},
-                                          {10, 5, 20, &DiagonalBeam},
-                                          {2, 8, 37, &PillarRow},
-                                          {7, 24, 52, &BurstRow}};
-    for (const Effect& e : kEffects)
-        if (Character[i] == e.character && SuperFrame[i] >= e.first && SuperFrame[i] <= e.last)
-            e.draw(i);
+// The effect layer of the fighter's character, within its SuperFrame range.
+void DrawEffectLayer(int i) {
+    using Layer = PlayerModule::EffectLayer;
+    const PlayerModule::Effect& e = Traits(Character[i]).effect;
+    if (SuperFrame[i] < e.first || SuperFrame[i] > e.last) return;
+    switch (e.layer) {
+        case Layer::BeamColumn: BeamColumn(i); break;
+        case Layer::RisingPillar: RisingPillar(i); break;
+        case Layer::DiagonalBeam: DiagonalBeam(i); break;
+        case Layer::PillarRow: PillarRow(i); break;
+        case Layer::BurstRow: BurstRow(i); break;
+        case Layer::None: break;
+    }
 }
 
 // The countdown a hit starts at 5: nothing, then bursts 2, 1, 3, 3 of SurfFlash; the count
@@ -302,7 +302,7 @@ void TendonSequence(int slot) {
 }
 
 void DrawFighterEffects(int slot) {
-    if (SuperCooldown[slot] == 0 && IsTrue(SuperArmed[slot])) EffectLayer(slot);
+    if (SuperCooldown[slot] == 0 && IsTrue(SuperArmed[slot])) DrawEffectLayer(slot);
     StrikeFlashStep(slot);
 }
 

@@ -9,6 +9,7 @@
 #include "common/SoundBank.h"
 #include "common/Stages.h"
 #include "common/SuperModule.h"
+#include "fighters/Characters.h"
 #include "fighters/FighterRecord.h"
 #include "lumablit.h"
 #include "match/ShellRoutines.h"
@@ -145,12 +146,9 @@ void TitleMenu() {
         ShowNowLoading();
     }
     if (IsTrue(BattleMode) && StageNumber == kStageNightSky) {
-        for (uint8_t& c : Character) {
-            if (c == 0) c = 1;
-            else if (c == 2) c = 4;
-            else if (c == 3) c = 5;
-            else if (c == 10) c = 1;
-        }
+        for (uint8_t& c : Character)
+            if (const auto standIn = PlayerModule::Traits(c).groundlessStandIn)
+                c = PlayerModule::CharacterNumber(*standIn);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "common/SettingsState.h"
 #include "common/SoundBank.h"
 #include "common/SuperModule.h"
+#include "fighters/Characters.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 #include "fighters/Steering.h"
@@ -76,19 +77,21 @@ int KeyOf(int slot, EntryInput input) {
 }
 
 int ApplyEntryCodes(int slot, const EntryInput (&order)[6], EntryReader read, void (*onMatch)()) {
-    static constexpr uint8_t kSingle[6] = {0, 1, 2, 3, 4, 5};  // by EntryInput
+    using enum PlayerModule::CharacterId;
+    static constexpr PlayerModule::CharacterId kSingle[6] = {Flurry, Uppercut, Pillars, Beam,
+                                                             Dash,   Rampage};  // by EntryInput
     struct Combo {
         EntryInput a, b;
-        uint8_t character;
+        PlayerModule::CharacterId character;
     };
-    static constexpr Combo kCombos[5] = {{kEntryDown, kEntryA, 6},
-                                         {kEntryUp, kEntryB, 7},
-                                         {kEntryA, kEntryB, 8},
-                                         {kEntryRight, kEntryA, 10},
-                                         {kEntryLeft, kEntryB, 15}};
+    static constexpr Combo kCombos[5] = {{kEntryDown, kEntryA, JetDash},
+                                         {kEntryUp, kEntryB, Bursts},
+                                         {kEntryA, kEntryB, Dive},
+                                         {kEntryRight, kEntryA, Blast},
+                                         {kEntryLeft, kEntryB, Curse}};
     int matches = 0;
-    auto enter = [&](uint8_t character) {
-        Character[slot] = character;
+    auto enter = [&](PlayerModule::CharacterId character) {
+        Character[slot] = PlayerModule::CharacterNumber(character);
         Entered[slot] = True;
         PlaySound(kSoundEntry);
         if (onMatch) onMatch();

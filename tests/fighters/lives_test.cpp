@@ -87,6 +87,29 @@ TEST_F(Fighters, LoseLifeCountsStockDownToOut) {
     EXPECT_EQ(Stock[1], 2);
 }
 
+// The rampage sound stops whenever a fighter loses a life, except the rampaging fighter's own.
+TEST_F(Fighters, LoseLifeStopsTheRampageSoundUnlessTheRampagerLosesIt) {
+    struct Case {
+        uint8_t character;
+        Flag armed;
+        int stops;
+    };
+    const Case cases[] = {{5, True, 0}, {5, False, 1}, {4, True, 1}, {7, True, 1}};
+    StockSetting = 3;
+    PlayerCountIdx = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "character " << int{c.character} << " armed " << IsTrue(c.armed));
+        Main2::PrepareFighters();
+        game_test::Sounds().clear();
+        Character[0] = c.character;
+        SuperArmed[0] = c.armed;
+        LoseLife(0);
+        EXPECT_EQ(SoundCount('s', kSoundRampage), c.stops);
+        EXPECT_EQ(SuperArmed[0], False);
+    }
+}
+
 // A fighter that loses a life in its super leaves no part of the super on, also when it goes
 // out: the renderer leaves the stage's foreground out while any super is armed.
 TEST_F(Fighters, LosingALifeInTheSuperEndsIt) {

@@ -381,6 +381,8 @@ TEST_F(Supers, FailedRequirementEndsTheSuperBeforeTheCutIn) {
         {0, {.y = 200, .onGround = false}, true},   // in the air
         {9, {.y = 200, .onGround = false}, false},  // two balloons
         {8, {}, false},                             // on the ground
+        {16, {}, false},                            // past the characters: no super at all
+        {255, {.y = 200, .onGround = false}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "character " << c.character);
