@@ -15,7 +15,7 @@ endif()
 set_target_properties(aerotussle PROPERTIES INSTALL_RPATH "${aerotussle_runpath}")
 
 install(TARGETS aerotussle RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# libechowell.so is loaded at run time from the libraries' folder (game/common/Echowave.cpp).
+# libechowell.so is loaded at run time from the libraries' folder (game/sound/Echowave.cpp).
 install(TARGETS lumablit echowell LIBRARY DESTINATION ${AEROTUSSLE_INSTALL_LIBDIR})
 install(FILES ${AEROTUSSLE_BIN_DIR}/pal.bmp ${AEROTUSSLE_SOUND_FILES}
         DESTINATION ${AEROTUSSLE_INSTALL_DATADIR})

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "common/MatchState.h"
-#include "common/SettingsState.h"
 #include "common/StateDump.h"
 #include "cpu/CpuMode.h"
 #include "fighters/FighterRecord.h"
@@ -24,6 +22,8 @@
 #include "shell/Modules.h"
 #include "shell/PrepareFighters.h"
 #include "shell/StageBuilder.h"
+#include "state/MatchState.h"
+#include "state/SettingsState.h"
 
 namespace {
 

@@ -3,18 +3,18 @@
 
 #include <cmath>
 
-#include "common/MatchState.h"
-#include "common/MenuPages.h"
-#include "common/MenuState.h"
+#include "coin/VersusBanner.h"
 #include "common/Random.h"
 #include "common/Screen.h"
-#include "common/SettingsState.h"
-#include "common/SoundBank.h"
-#include "common/SoundSlots.h"
 #include "common/SuperModule.h"
-#include "common/VersusBanner.h"
 #include "fighters/FighterRecord.h"
 #include "platform/platform.h"
+#include "sound/SoundBank.h"
+#include "sound/SoundSlots.h"
+#include "state/MatchState.h"
+#include "state/MenuPages.h"
+#include "state/MenuState.h"
+#include "state/SettingsState.h"
 
 namespace VSCoin {
 

@@ -1,7 +1,7 @@
 // The coin battle (module VSCoin): the routines the match calls.
 #pragma once
 
-#include "common/CoinState.h"
+#include "state/CoinState.h"
 
 namespace VSCoin {
 

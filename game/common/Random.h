@@ -12,11 +12,7 @@ namespace Main_Module {
 // into each value. A reseed hashes the clock into it rather than replacing it, so draws after
 // reseeds from near or equal clock readings are as independent as any others.
 #define RANDOM_STATE(X) X(uint32_t, RndState, , 0x2545F491u)
-MODULE_STATE_STRUCT(RandomState, RANDOM_STATE);
-inline RandomState Random;
-#define MODULE_STATE_ALIAS(type, name, ...) inline auto& name = Random.name;
-RANDOM_STATE(MODULE_STATE_ALIAS)
-#undef MODULE_STATE_ALIAS
+MODULE_STATE(RandomState, Random, RANDOM_STATE);
 
 // Reseeds the generator from the millisecond clock: RandomMix(GetTickCount()).
 void Randomize();

@@ -41,13 +41,26 @@ private:
 }  // namespace Main2
 
 // A module's state is declared from one list of fields, X(type, name, dims, start...), where
-// dims is empty or array bounds such as [kSlots]. The list gives the struct with its start
-// values, the dump, and (with MODULE_STATE_ALIAS) the globals under their own names, so a field
-// cannot be added without being dumped and reset.
+// dims is empty or array bounds such as [kSlots]:
+//     MODULE_STATE(MatchState, Match, MATCH_STATE);
+// gives the struct MatchState with its start values and its dump, its one instance Match, and
+// every field as a global under its own name (a reference into Match), so a field cannot be
+// added without being dumped and reset.
 #define MODULE_STATE_MEMBER(type, name, dims, ...) type name dims{__VA_ARGS__};
 #define MODULE_STATE_DUMP(type, name, dims, ...) out.Field(#name, name);
+#define MODULE_STATE_ALIAS(type, name, dims, ...) inline auto& name = module_state_object.name;
 #define MODULE_STATE_STRUCT(Struct, FIELDS)                                    \
     struct Struct {                                                            \
         FIELDS(MODULE_STATE_MEMBER)                                            \
         void Dump(::Main2::StateJson& out) const { FIELDS(MODULE_STATE_DUMP) } \
     }
+// The aliases live in an inline namespace of their own, so each sees its own instance as
+// module_state_object and the enclosing namespace sees them as its own names.
+#define MODULE_STATE(Struct, Obj, FIELDS)                   \
+    MODULE_STATE_STRUCT(Struct, FIELDS);                    \
+    inline Struct Obj;                                      \
+    inline namespace Obj##_fields {                         \
+        inline constexpr Struct& module_state_object = Obj; \
+        FIELDS(MODULE_STATE_ALIAS)                          \
+    }                                                       \
+    static_assert(true, "MODULE_STATE takes a semicolon")

@@ -12,11 +12,7 @@ namespace SUPER_MODULE {
 #define CURSOR_STATE(X)     \
     X(int32_t, MouseX, , 0) \
     X(int16_t, MouseY, , 0) /* low 16 bits of the cursor's Y */
-MODULE_STATE_STRUCT(CursorState, CURSOR_STATE);
-inline CursorState Cursor;
-#define MODULE_STATE_ALIAS(type, name, ...) inline auto& name = Cursor.name;
-CURSOR_STATE(MODULE_STATE_ALIAS)
-#undef MODULE_STATE_ALIAS
+MODULE_STATE(CursorState, Cursor, CURSOR_STATE);
 
 // Returns once at least ms milliseconds have passed by GetTickCount (survives the tick
 // count's wrap). Window events do not run meanwhile. ms <= 0 returns at once.

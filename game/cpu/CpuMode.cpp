@@ -4,14 +4,14 @@
 #include <cmath>
 #include <span>
 
-#include "common/MatchState.h"
-#include "common/MenuState.h"
 #include "common/Random.h"
-#include "common/SettingsState.h"
-#include "common/Stages.h"
 #include "fighters/Characters.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
+#include "state/MatchState.h"
+#include "state/MenuState.h"
+#include "state/SettingsState.h"
+#include "state/Stages.h"
 
 namespace CPU_MODE {
 

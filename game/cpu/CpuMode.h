@@ -1,7 +1,7 @@
 // Computer opponents and the stage creature (module CPU_MODE): the routines the match calls.
 #pragma once
 
-#include "common/CpuState.h"
+#include "state/CpuState.h"
 
 namespace CPU_MODE {
 

@@ -2,18 +2,18 @@
 // the top of the screen, and plays its knocked-away sequence after a super-move strike.
 #include <cmath>
 
-#include "common/CpuState.h"
-#include "common/MatchState.h"
-#include "common/MenuState.h"
 #include "common/Random.h"
-#include "common/SettingsState.h"
-#include "common/SoundBank.h"
-#include "common/SoundSlots.h"
-#include "common/Stages.h"
 #include "cpu/CpuMode.h"
 #include "fighters/Characters.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
+#include "sound/SoundBank.h"
+#include "sound/SoundSlots.h"
+#include "state/CpuState.h"
+#include "state/MatchState.h"
+#include "state/MenuState.h"
+#include "state/SettingsState.h"
+#include "state/Stages.h"
 
 namespace CPU_MODE {
 

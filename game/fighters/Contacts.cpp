@@ -2,15 +2,15 @@
 #include <cmath>
 #include <utility>
 
-#include "common/CoinState.h"
-#include "common/MatchState.h"
 #include "common/Random.h"
-#include "common/SoundBank.h"
 #include "fighters/Characters.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 #include "fighters/ScreenEffects.h"
 #include "fighters/SuperMoves.h"
+#include "sound/SoundBank.h"
+#include "state/CoinState.h"
+#include "state/MatchState.h"
 
 namespace PlayerModule {
 

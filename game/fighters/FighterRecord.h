@@ -67,10 +67,6 @@ inline constexpr int kSlots = 4;
     X(double, SuperObjectX, , 0)                                                    \
     X(double, SuperObjectY, , 0)                                                    \
     X(Flag, SuperBackdropAlt, , False) /* backdrop during character 9's finish */
-MODULE_STATE_STRUCT(FighterRecordState, FIGHTER_RECORD);
-inline FighterRecordState Record;
-#define MODULE_STATE_ALIAS(type, name, ...) inline auto& name = Record.name;
-FIGHTER_RECORD(MODULE_STATE_ALIAS)
-#undef MODULE_STATE_ALIAS
+MODULE_STATE(FighterRecordState, Record, FIGHTER_RECORD);
 
 }  // namespace PlayerModule

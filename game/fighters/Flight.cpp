@@ -1,14 +1,14 @@
 // Flight physics and the choice of the picture cell.
 #include <cstdint>
 
-#include "common/MatchState.h"
 #include "common/Rounding.h"
 #include "common/Screen.h"
-#include "common/SettingsState.h"
-#include "common/SoundBank.h"
 #include "contract/Cells.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
+#include "sound/SoundBank.h"
+#include "state/MatchState.h"
+#include "state/SettingsState.h"
 
 namespace PlayerModule {
 

@@ -1,8 +1,8 @@
 #include "fighters/Steering.h"
 
-#include "common/SoundBank.h"
 #include "fighters/Characters.h"
 #include "fighters/FighterRecord.h"
+#include "sound/SoundBank.h"
 
 namespace PlayerModule {
 

@@ -2,7 +2,7 @@
 // turn sound of a character that has one while its super is armed.
 #pragma once
 
-#include "common/SoundSlots.h"
+#include "sound/SoundSlots.h"
 
 namespace PlayerModule {
 

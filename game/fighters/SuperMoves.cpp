@@ -2,21 +2,21 @@
 // table in Characters.h says which character uses which.
 #include "fighters/SuperMoves.h"
 
-#include "common/ControlsState.h"
-#include "common/CpuState.h"
 #include "common/KeyState.h"
-#include "common/MatchState.h"
-#include "common/MenuState.h"
 #include "common/Rounding.h"
 #include "common/Screen.h"
-#include "common/SettingsState.h"
-#include "common/SoundBank.h"
-#include "common/Stages.h"
 #include "common/SuperModule.h"
 #include "fighters/Characters.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 #include "fighters/ScreenEffects.h"
+#include "sound/SoundBank.h"
+#include "state/ControlsState.h"
+#include "state/CpuState.h"
+#include "state/MatchState.h"
+#include "state/MenuState.h"
+#include "state/SettingsState.h"
+#include "state/Stages.h"
 
 namespace PlayerModule {
 

@@ -1,14 +1,14 @@
 // The solid shapes of each battlefield as the fighters feel them.
 #include <cstddef>
 
-#include "common/MatchState.h"
 #include "common/Random.h"
 #include "common/Screen.h"
-#include "common/SoundBank.h"
-#include "common/Stages.h"
 #include "fighters/Characters.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
+#include "sound/SoundBank.h"
+#include "state/MatchState.h"
+#include "state/Stages.h"
 
 namespace PlayerModule {
 

@@ -1,11 +1,11 @@
 // The per-frame fighter update and the loss of a life.
-#include "common/MatchState.h"
-#include "common/SettingsState.h"
-#include "common/SoundBank.h"
 #include "fighters/Characters.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 #include "fighters/SuperMoves.h"
+#include "sound/SoundBank.h"
+#include "state/MatchState.h"
+#include "state/SettingsState.h"
 
 namespace PlayerModule {
 

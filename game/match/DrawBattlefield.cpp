@@ -3,22 +3,22 @@
 
 #include <initializer_list>
 
-#include "common/BlitHelpers.h"
-#include "common/CoinState.h"
-#include "common/CpuState.h"
-#include "common/MatchState.h"
 #include "common/Random.h"
 #include "common/Screen.h"
-#include "common/SettingsState.h"
-#include "common/Stages.h"
 #include "common/SuperModule.h"
 #include "fighters/Characters.h"
 #include "fighters/FighterRecord.h"
 #include "lumablit.h"
 #include "match/Hud.h"
 #include "match/SuperEffects.h"
+#include "pictures/BlitHelpers.h"
 #include "pictures/Surfaces.h"
 #include "platform/platform.h"
+#include "state/CoinState.h"
+#include "state/CpuState.h"
+#include "state/MatchState.h"
+#include "state/SettingsState.h"
+#include "state/Stages.h"
 
 namespace Main_Module {
 

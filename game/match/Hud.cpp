@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "common/BlitHelpers.h"
-#include "common/CoinState.h"
-#include "common/MatchState.h"
 #include "common/Screen.h"
 #include "fighters/FighterRecord.h"
+#include "pictures/BlitHelpers.h"
 #include "pictures/Surfaces.h"
+#include "state/CoinState.h"
+#include "state/MatchState.h"
 
 namespace Main_Module {
 

@@ -2,14 +2,9 @@
 #include "match/Match.h"
 
 #include "coin/VSCoin.h"
-#include "common/BlitHelpers.h"
-#include "common/MatchState.h"
+#include "coin/VersusBanner.h"
 #include "common/Screen.h"
-#include "common/SettingsState.h"
-#include "common/SoundBank.h"
-#include "common/Stages.h"
 #include "common/SuperModule.h"
-#include "common/VersusBanner.h"
 #include "cpu/CpuMode.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
@@ -18,7 +13,12 @@
 #include "match/PollKeys.h"
 #include "match/ShellRoutines.h"
 #include "match/TitleMenu.h"
+#include "pictures/BlitHelpers.h"
 #include "platform/platform.h"
+#include "sound/SoundBank.h"
+#include "state/MatchState.h"
+#include "state/SettingsState.h"
+#include "state/Stages.h"
 
 namespace Main_Module {
 

@@ -1,11 +1,11 @@
 #include "match/PollKeys.h"
 
-#include "common/ControlsState.h"
 #include "common/KeyState.h"
-#include "common/MatchState.h"
-#include "common/SoundBank.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Steering.h"
+#include "sound/SoundBank.h"
+#include "state/ControlsState.h"
+#include "state/MatchState.h"
 
 namespace Main_Module {
 

@@ -4,23 +4,23 @@
 
 #include <cstdint>
 
-#include "common/BlitHelpers.h"
 #include "common/Flag.h"
-#include "common/MatchState.h"
-#include "common/MenuState.h"
 #include "common/Random.h"
 #include "common/Rounding.h"
 #include "common/Screen.h"
-#include "common/SettingsState.h"
-#include "common/SoundBank.h"
 #include "common/SuperModule.h"
 #include "contract/Cells.h"
 #include "fighters/Characters.h"
 #include "fighters/FighterRecord.h"
 #include "lumablit.h"
 #include "match/DrawBattlefield.h"
+#include "pictures/BlitHelpers.h"
 #include "pictures/Surfaces.h"
 #include "platform/platform.h"
+#include "sound/SoundBank.h"
+#include "state/MatchState.h"
+#include "state/MenuState.h"
+#include "state/SettingsState.h"
 
 namespace Main_Module {
 

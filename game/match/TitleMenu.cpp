@@ -1,21 +1,21 @@
 #include "match/TitleMenu.h"
 
-#include "common/BlitHelpers.h"
-#include "common/Echowave.h"
-#include "common/MatchState.h"
-#include "common/MenuState.h"
 #include "common/Screen.h"
-#include "common/SettingsState.h"
-#include "common/SoundBank.h"
-#include "common/Stages.h"
 #include "common/SuperModule.h"
 #include "fighters/Characters.h"
 #include "fighters/FighterRecord.h"
 #include "lumablit.h"
 #include "match/ShellRoutines.h"
+#include "pictures/BlitHelpers.h"
 #include "pictures/Pictures.h"
 #include "pictures/Surfaces.h"
 #include "platform/platform.h"
+#include "sound/Echowave.h"
+#include "sound/SoundBank.h"
+#include "state/MatchState.h"
+#include "state/MenuState.h"
+#include "state/SettingsState.h"
+#include "state/Stages.h"
 
 namespace Main_Module {
 using namespace Main2;

@@ -13,11 +13,7 @@ namespace Main_Module {
     X(int16_t, ScrollY, , 0)                                                 \
     X(uint8_t, OptionBlink, , 0) /* 1 shows the options cursor highlight */  \
     X(Flag, WarmedUp, , False)
-MODULE_STATE_STRUCT(TitleState, TITLE_STATE);
-inline TitleState Title;
-#define MODULE_STATE_ALIAS(type, name, ...) inline auto& name = Title.name;
-TITLE_STATE(MODULE_STATE_ALIAS)
-#undef MODULE_STATE_ALIAS
+MODULE_STATE(TitleState, Title, TITLE_STATE);
 
 // Runs the title screen until a match is to start or the player has quit (then the display
 // and the sounds are already shut down and the settings written).

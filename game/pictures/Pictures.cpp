@@ -5,10 +5,10 @@
 #include <cstring>
 #include <iterator>
 
-#include "common/BlitHelpers.h"
 #include "common/Screen.h"
 #include "contract/Pictures.h"
 #include "lumablit.h"
+#include "pictures/BlitHelpers.h"
 #include "pictures/Embedded.h"
 #include "pictures/Surfaces.h"
 #include "platform/platform.h"

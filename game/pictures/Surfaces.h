@@ -43,10 +43,6 @@ namespace Main2 {
     X(int32_t, SurfCharSheet, , 0)              \
     X(int32_t, SurfTukkomiSheet, , 0)           \
     X(int32_t, SurfStage, , 0)
-MODULE_STATE_STRUCT(SurfaceState, SURFACES);
-inline SurfaceState Surfaces;
-#define MODULE_STATE_ALIAS(type, name, ...) inline auto& name = Surfaces.name;
-SURFACES(MODULE_STATE_ALIAS)
-#undef MODULE_STATE_ALIAS
+MODULE_STATE(SurfaceState, Surfaces, SURFACES);
 
 }  // namespace Main2

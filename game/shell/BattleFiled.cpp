@@ -4,11 +4,8 @@
 
 #include <exception>
 
-#include "common/Echowave.h"
-#include "common/MatchState.h"
 #include "common/ProgramDir.h"
 #include "common/Screen.h"
-#include "common/SoundBank.h"
 #include "common/SuperModule.h"
 #include "lumablit.h"
 #include "match/Match.h"
@@ -21,6 +18,9 @@
 #include "shell/PrepareFighters.h"
 #include "shell/Settings.h"
 #include "shell/SideScreens.h"
+#include "sound/Echowave.h"
+#include "sound/SoundBank.h"
+#include "state/MatchState.h"
 
 namespace Main2 {
 using namespace Main_Module;

@@ -1,14 +1,14 @@
 #include "shell/Controls.h"
 
-#include "common/MenuState.h"
-#include "common/SettingsState.h"
-#include "common/SoundBank.h"
 #include "common/SuperModule.h"
 #include "fighters/Characters.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 #include "fighters/Steering.h"
 #include "platform/platform.h"
+#include "sound/SoundBank.h"
+#include "state/MenuState.h"
+#include "state/SettingsState.h"
 
 namespace PlayerModule {
 

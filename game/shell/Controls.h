@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "common/ControlsState.h"
+#include "state/ControlsState.h"
 
 namespace PlayerModule {
 // Fills the key tables from AltKeyLayout.

@@ -4,18 +4,18 @@
 #include <initializer_list>
 
 #include "common/KeyState.h"
-#include "common/MatchState.h"
-#include "common/MenuPages.h"
-#include "common/MenuState.h"
 #include "common/Random.h"
-#include "common/SettingsState.h"
-#include "common/SoundBank.h"
-#include "common/SoundSlots.h"
-#include "common/Stages.h"
 #include "fighters/FighterRecord.h"
 #include "shell/Controls.h"
 #include "shell/OptionMarkers.h"
 #include "shell/StageBuilder.h"
+#include "sound/SoundBank.h"
+#include "sound/SoundSlots.h"
+#include "state/MatchState.h"
+#include "state/MenuPages.h"
+#include "state/MenuState.h"
+#include "state/SettingsState.h"
+#include "state/Stages.h"
 
 namespace Main2 {
 using namespace Main_Module;

@@ -3,15 +3,7 @@
 #include <type_traits>
 
 #include "coin/VSCoin.h"
-#include "common/CoinState.h"
-#include "common/ControlsState.h"
-#include "common/CpuState.h"
-#include "common/Echowave.h"
-#include "common/MatchState.h"
-#include "common/MenuState.h"
 #include "common/Random.h"
-#include "common/SettingsState.h"
-#include "common/SoundBank.h"
 #include "common/StateDump.h"
 #include "common/SuperModule.h"
 #include "cpu/CpuMode.h"
@@ -27,6 +19,14 @@
 #include "shell/Settings.h"
 #include "shell/SideScreens.h"
 #include "shell/StageBuilder.h"
+#include "sound/Echowave.h"
+#include "sound/SoundBank.h"
+#include "state/CoinState.h"
+#include "state/ControlsState.h"
+#include "state/CpuState.h"
+#include "state/MatchState.h"
+#include "state/MenuState.h"
+#include "state/SettingsState.h"
 
 namespace Main2 {
 namespace {

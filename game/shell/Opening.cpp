@@ -1,12 +1,12 @@
-#include "common/BlitHelpers.h"
 #include "common/KeyState.h"
 #include "common/Screen.h"
-#include "common/SettingsState.h"
 #include "common/SuperModule.h"
 #include "lumablit.h"
+#include "pictures/BlitHelpers.h"
 #include "pictures/Pictures.h"
 #include "pictures/Surfaces.h"
 #include "shell/SideScreens.h"
+#include "state/SettingsState.h"
 
 namespace Main2 {
 using namespace Lumablit_Declarations_Test;

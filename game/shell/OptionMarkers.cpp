@@ -1,8 +1,8 @@
 #include "shell/OptionMarkers.h"
 
-#include "common/MenuState.h"
-#include "common/SettingsState.h"
-#include "common/SoundBank.h"
+#include "sound/SoundBank.h"
+#include "state/MenuState.h"
+#include "state/SettingsState.h"
 
 namespace Main2 {
 using namespace Main_Module;

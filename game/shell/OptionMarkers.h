@@ -2,7 +2,7 @@
 // the settings and StageChoice.
 #pragma once
 
-#include "common/MenuState.h"
+#include "state/MenuState.h"
 
 namespace Main2 {
 // Markers from the settings; a value off its table leaves its marker. On the music item it

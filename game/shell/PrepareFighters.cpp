@@ -1,11 +1,11 @@
 // The match set-up of the top-level loop: stock, gauges and start places of the fighters.
 #include "shell/PrepareFighters.h"
 
-#include "common/MatchState.h"
-#include "common/SettingsState.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 #include "fighters/SuperMoves.h"
+#include "state/MatchState.h"
+#include "state/SettingsState.h"
 
 namespace Main2 {
 

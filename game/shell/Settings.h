@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/SettingsState.h"
+#include "state/SettingsState.h"
 
 namespace Main2 {
 

@@ -3,13 +3,13 @@
 
 #include <initializer_list>
 
-#include "common/BlitHelpers.h"
-#include "common/MatchState.h"
 #include "common/Random.h"
 #include "common/Screen.h"
-#include "common/Stages.h"
 #include "lumablit.h"
+#include "pictures/BlitHelpers.h"
 #include "pictures/Surfaces.h"
+#include "state/MatchState.h"
+#include "state/Stages.h"
 
 namespace Main2 {
 using namespace Main_Module;

@@ -5,15 +5,15 @@
 
 #include "GameHarness.h"
 #include "coin/VSCoin.h"
-#include "common/MatchState.h"
-#include "common/MenuState.h"
-#include "common/SoundSlots.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 #include "lumablit.h"
 #include "match/DrawBattlefield.h"
 #include "match/Match.h"
 #include "pictures/Surfaces.h"
+#include "sound/SoundSlots.h"
+#include "state/MatchState.h"
+#include "state/MenuState.h"
 
 using namespace PlayerModule;
 using namespace Main_Module;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "common/BlitHelpers.h"
-#include "common/SettingsState.h"
 #include "lumablit.h"
+#include "pictures/BlitHelpers.h"
+#include "state/SettingsState.h"
 
 using namespace Lumablit_Declarations_Test;
 using game_test::Pixels;

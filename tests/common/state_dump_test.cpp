@@ -9,10 +9,20 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "common/MenuState.h"
 #include "common/StateDump.h"
 #include "fighters/FighterRecord.h"
 #include "shell/Modules.h"
+#include "state/MenuState.h"
+
+// Two modules in one namespace, as the menus and the option markers are.
+namespace fixture_module {
+#define FIXTURE_LAMP(X)   \
+    X(int16_t, Glow, , 7) \
+    X(uint8_t, Bulbs, [3], 1, 2, 3)
+MODULE_STATE(LampState, Lamp, FIXTURE_LAMP);
+#define FIXTURE_DOOR(X) X(int32_t, Hinge, , -1)
+MODULE_STATE(DoorState, Door, FIXTURE_DOOR);
+}  // namespace fixture_module
 
 namespace {
 
@@ -220,6 +230,26 @@ TEST_F(StateDump, EveryModuleInOneValidObjectUnderSortedUniqueNames) {
 
     Main_Module::MenuCursorY = 363;
     EXPECT_NE(Main2::DumpAllState().find("\"MenuCursorY\":363"), std::string::npos);
+}
+
+TEST(ModuleState, GlobalsAreTheInstanceFieldsAndTheDumpNamesEveryOne) {
+    using namespace fixture_module;
+    EXPECT_EQ(&Glow, &Lamp.Glow);
+    EXPECT_EQ(&Bulbs, &Lamp.Bulbs);
+    EXPECT_EQ(&fixture_module::Hinge, &Door.Hinge);
+
+    Glow = 9;
+    Bulbs[2] = 30;
+    Hinge = 4;
+    StateJson out;
+    Lamp.Dump(out);
+    Door.Dump(out);
+    EXPECT_EQ(out.Text(), "{\"Bulbs\":[1,2,30],\"Glow\":9,\"Hinge\":4}");
+
+    Lamp = LampState{};  // a reset shows through the globals
+    EXPECT_EQ(Glow, 7);
+    EXPECT_EQ(Bulbs[2], 3);
+    EXPECT_EQ(Hinge, 4);
 }
 
 }  // namespace

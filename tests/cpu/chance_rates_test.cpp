@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "common/CpuState.h"
-#include "common/MatchState.h"
-#include "common/MenuState.h"
-#include "common/Stages.h"
 #include "cpu/CpuMode.h"
 #include "fighters/FighterRecord.h"
 #include "platform/platform.h"
+#include "state/CpuState.h"
+#include "state/MatchState.h"
+#include "state/MenuState.h"
+#include "state/Stages.h"
 
 using namespace CPU_MODE;
 using namespace PlayerModule;

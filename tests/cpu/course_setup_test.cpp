@@ -4,13 +4,13 @@
 #include <set>
 
 #include "GameHarness.h"
-#include "common/MatchState.h"
-#include "common/MenuState.h"
-#include "common/SettingsState.h"
-#include "common/Stages.h"
 #include "cpu/CpuMode.h"
 #include "fighters/FighterRecord.h"
 #include "platform/platform.h"
+#include "state/MatchState.h"
+#include "state/MenuState.h"
+#include "state/SettingsState.h"
+#include "state/Stages.h"
 
 using namespace PlayerModule;
 using namespace CPU_MODE;

@@ -6,13 +6,7 @@
 
 #include "CpuTestSupport.h"
 #include "GameHarness.h"
-#include "common/CpuState.h"
-#include "common/MatchState.h"
-#include "common/MenuState.h"
 #include "common/Random.h"
-#include "common/SettingsState.h"
-#include "common/SoundSlots.h"
-#include "common/Stages.h"
 #include "cpu/CpuMode.h"
 #include "fighters/FighterRecord.h"
 #include "lumablit.h"
@@ -20,6 +14,12 @@
 #include "match/Match.h"
 #include "pictures/Surfaces.h"
 #include "platform/platform.h"
+#include "sound/SoundSlots.h"
+#include "state/CpuState.h"
+#include "state/MatchState.h"
+#include "state/MenuState.h"
+#include "state/SettingsState.h"
+#include "state/Stages.h"
 
 using namespace CPU_MODE;
 using namespace PlayerModule;

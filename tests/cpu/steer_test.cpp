@@ -5,11 +5,11 @@
 
 #include "CpuTestSupport.h"
 #include "GameHarness.h"
-#include "common/MatchState.h"
-#include "common/MenuState.h"
-#include "common/Stages.h"
 #include "cpu/CpuMode.h"
 #include "fighters/FighterRecord.h"
+#include "state/MatchState.h"
+#include "state/MenuState.h"
+#include "state/Stages.h"
 
 using namespace PlayerModule;
 using namespace CPU_MODE;

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "common/CoinState.h"
-#include "common/MatchState.h"
-#include "common/MenuState.h"
-#include "common/SoundSlots.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 #include "shell/Modules.h"
+#include "sound/SoundSlots.h"
+#include "state/CoinState.h"
+#include "state/MatchState.h"
+#include "state/MenuState.h"
 
 using namespace PlayerModule;
 using namespace Main_Module;

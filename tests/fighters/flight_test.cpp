@@ -2,11 +2,11 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "common/MatchState.h"
-#include "common/SettingsState.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 #include "shell/Modules.h"
+#include "state/MatchState.h"
+#include "state/SettingsState.h"
 
 using namespace PlayerModule;
 using namespace Main_Module;

@@ -1,12 +1,12 @@
 // Lives, the match set-up and the gauge and super trigger of the per-frame update.
 #include "GameHarness.h"
-#include "common/MatchState.h"
-#include "common/SettingsState.h"
-#include "common/SoundBank.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 #include "shell/Modules.h"
 #include "shell/PrepareFighters.h"
+#include "sound/SoundBank.h"
+#include "state/MatchState.h"
+#include "state/SettingsState.h"
 
 using namespace PlayerModule;
 using namespace Main_Module;

@@ -5,17 +5,17 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "common/ControlsState.h"
-#include "common/CpuState.h"
-#include "common/MatchState.h"
-#include "common/SoundSlots.h"
-#include "common/Stages.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 #include "fighters/ScreenEffects.h"
 #include "fighters/SuperMoves.h"
 #include "shell/Controls.h"
 #include "shell/Modules.h"
+#include "sound/SoundSlots.h"
+#include "state/ControlsState.h"
+#include "state/CpuState.h"
+#include "state/MatchState.h"
+#include "state/Stages.h"
 
 using namespace PlayerModule;
 using namespace Main_Module;

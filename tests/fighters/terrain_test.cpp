@@ -1,10 +1,10 @@
 // The solid shapes of the battlefields.
 #include "GameHarness.h"
-#include "common/MatchState.h"
-#include "common/SettingsState.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 #include "shell/Modules.h"
+#include "state/MatchState.h"
+#include "state/SettingsState.h"
 
 using namespace PlayerModule;
 using namespace Main_Module;

@@ -8,13 +8,6 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "common/Echowave.h"
-#include "common/MatchState.h"
-#include "common/MenuState.h"
-#include "common/SettingsState.h"
-#include "common/SoundBank.h"
-#include "common/SoundSlots.h"
-#include "common/Stages.h"
 #include "cpu/CpuMode.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
@@ -22,6 +15,13 @@
 #include "match/Match.h"
 #include "match/ShellRoutines.h"
 #include "shell/StageBuilder.h"
+#include "sound/Echowave.h"
+#include "sound/SoundBank.h"
+#include "sound/SoundSlots.h"
+#include "state/MatchState.h"
+#include "state/MenuState.h"
+#include "state/SettingsState.h"
+#include "state/Stages.h"
 
 using namespace PlayerModule;
 using namespace Main_Module;

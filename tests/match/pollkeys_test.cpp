@@ -2,9 +2,9 @@
 #include "match/PollKeys.h"
 
 #include "GameHarness.h"
-#include "common/ControlsState.h"
-#include "common/MenuState.h"
 #include "fighters/FighterRecord.h"
+#include "state/ControlsState.h"
+#include "state/MenuState.h"
 
 using namespace PlayerModule;
 using namespace Main_Module;

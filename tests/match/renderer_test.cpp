@@ -1,12 +1,12 @@
 // What the renderer puts on the back surface: wrap copies, the hit zoom, foreground pieces.
 #include "GameHarness.h"
-#include "common/MatchState.h"
-#include "common/MenuState.h"
 #include "common/Rounding.h"
 #include "fighters/FighterRecord.h"
 #include "lumablit.h"
 #include "match/DrawBattlefield.h"
 #include "pictures/Surfaces.h"
+#include "state/MatchState.h"
+#include "state/MenuState.h"
 
 using namespace PlayerModule;
 using namespace Main_Module;

@@ -1,11 +1,11 @@
 // The round flow of a versus battle, run headless.
 #include "GameHarness.h"
 #include "coin/VSCoin.h"
-#include "common/MatchState.h"
-#include "common/MenuState.h"
 #include "fighters/FighterRecord.h"
 #include "match/Match.h"
 #include "shell/SideScreens.h"
+#include "state/MatchState.h"
+#include "state/MenuState.h"
 
 using namespace PlayerModule;
 using namespace Main_Module;

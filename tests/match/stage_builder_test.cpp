@@ -1,10 +1,10 @@
 // The battlefield backgrounds painted before a match.
 #include "GameHarness.h"
-#include "common/MatchState.h"
-#include "common/MenuState.h"
 #include "lumablit.h"
 #include "pictures/Surfaces.h"
 #include "shell/StageBuilder.h"
+#include "state/MatchState.h"
+#include "state/MenuState.h"
 
 using namespace Main_Module;
 

@@ -8,18 +8,18 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "common/BlitHelpers.h"
-#include "common/MatchState.h"
-#include "common/MenuState.h"
-#include "common/SettingsState.h"
-#include "common/SoundSlots.h"
 #include "fighters/FighterRecord.h"
 #include "lumablit.h"
 #include "match/DrawBattlefield.h"
 #include "match/SuperEffects.h"
+#include "pictures/BlitHelpers.h"
 #include "pictures/Pictures.h"
 #include "pictures/Surfaces.h"
 #include "platform/platform.h"
+#include "sound/SoundSlots.h"
+#include "state/MatchState.h"
+#include "state/MenuState.h"
+#include "state/SettingsState.h"
 
 using namespace PlayerModule;
 using namespace Main_Module;

@@ -10,19 +10,19 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "common/BlitHelpers.h"
-#include "common/MatchState.h"
 #include "common/StateDump.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 #include "lumablit.h"
 #include "palette.h"
+#include "pictures/BlitHelpers.h"
 #include "pictures/Pictures.h"
 #include "pictures/Surfaces.h"
 #include "platform/platform.h"
 #include "pngout.h"
 #include "shell/Modules.h"
 #include "shell/StageBuilder.h"
+#include "state/MatchState.h"
 
 namespace {
 

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "common/MenuState.h"
-#include "common/SettingsState.h"
 #include "contract/Pictures.h"
 #include "lumablit.h"
 #include "match/TitleMenu.h"
@@ -21,6 +19,8 @@
 #include "pictures/Pictures.h"
 #include "pictures/Surfaces.h"
 #include "shell/OptionMarkers.h"
+#include "state/MenuState.h"
+#include "state/SettingsState.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "common/MenuState.h"
-#include "common/SettingsState.h"
 #include "common/SuperModule.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 #include "match/PollKeys.h"
 #include "shell/Modules.h"
+#include "state/MenuState.h"
+#include "state/SettingsState.h"
 
 using namespace Main_Module;
 using namespace PlayerModule;

@@ -8,10 +8,10 @@
 
 #include "GameHarness.h"
 #include "common/ProgramDir.h"
-#include "common/SettingsState.h"
 #include "lumablit.h"
 #include "shell/BattleFiled.h"
 #include "shell/Modules.h"
+#include "state/SettingsState.h"
 
 namespace fs = std::filesystem;
 using game_test::KeyDownAt;

@@ -2,14 +2,14 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "common/ControlsState.h"
-#include "common/MenuState.h"
-#include "common/SettingsState.h"
 #include "fighters/FighterRecord.h"
 #include "shell/Controls.h"
 #include "shell/MenuKeys.h"
 #include "shell/Modules.h"
 #include "shell/OptionMarkers.h"
+#include "state/ControlsState.h"
+#include "state/MenuState.h"
+#include "state/SettingsState.h"
 
 using namespace Main_Module;
 using namespace PlayerModule;

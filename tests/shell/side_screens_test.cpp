@@ -1,12 +1,12 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "common/BlitHelpers.h"
-#include "common/SettingsState.h"
 #include "lumablit.h"
+#include "pictures/BlitHelpers.h"
 #include "pictures/Surfaces.h"
 #include "shell/Modules.h"
 #include "shell/SideScreens.h"
+#include "state/SettingsState.h"
 
 using namespace Main_Module;
 using game_test::Command;

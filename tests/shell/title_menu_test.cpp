@@ -1,15 +1,15 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "common/MatchState.h"
-#include "common/MenuState.h"
-#include "common/SettingsState.h"
 #include "fighters/FighterRecord.h"
 #include "lumablit.h"
 #include "match/TitleMenu.h"
 #include "pictures/Surfaces.h"
 #include "shell/Modules.h"
 #include "shell/OptionMarkers.h"
+#include "state/MatchState.h"
+#include "state/MenuState.h"
+#include "state/SettingsState.h"
 
 using namespace Main_Module;
 using namespace PlayerModule;

@@ -25,13 +25,6 @@
 #include <thread>
 #include <vector>
 
-#include "common/ControlsState.h"
-#include "common/CpuState.h"
-#include "common/MatchState.h"
-#include "common/MenuPages.h"
-#include "common/MenuState.h"
-#include "common/SettingsState.h"
-#include "common/Stages.h"
 #include "common/StateDump.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
@@ -42,6 +35,13 @@
 #include "shell/Controls.h"
 #include "shell/GraphicsHost.h"
 #include "shell/Settings.h"
+#include "state/ControlsState.h"
+#include "state/CpuState.h"
+#include "state/MatchState.h"
+#include "state/MenuPages.h"
+#include "state/MenuState.h"
+#include "state/SettingsState.h"
+#include "state/Stages.h"
 
 namespace {
 

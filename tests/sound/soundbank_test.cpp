@@ -1,6 +1,6 @@
 // The game's sound module: start-up, loading order and flags, failures, freeing, and one run
 // against the real library and the generated sounds.
-#include "common/SoundBank.h"
+#include "sound/SoundBank.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "common/Echowave.h"
 #include "common/SuperModule.h"
 #include "platform/platform.h"
+#include "sound/Echowave.h"
 
 namespace fs = std::filesystem;
 

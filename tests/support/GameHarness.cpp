@@ -2,10 +2,6 @@
 
 #include <cstdio>
 
-#include "common/MatchState.h"
-#include "common/MenuState.h"
-#include "common/SettingsState.h"
-#include "common/SoundBank.h"
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 #include "fighters/ScreenEffects.h"
@@ -16,6 +12,10 @@
 #include "shell/Modules.h"
 #include "shell/PrepareFighters.h"
 #include "shell/StageBuilder.h"
+#include "sound/SoundBank.h"
+#include "state/MatchState.h"
+#include "state/MenuState.h"
+#include "state/SettingsState.h"
 
 namespace game_test {
 

@@ -10,11 +10,7 @@
 namespace Echowave {
 
 #define ECHOWAVE_STATE(X) X(int32_t, SoundDevice, , 0) /* from dsInitialize; 0 = none */
-MODULE_STATE_STRUCT(EchowaveState, ECHOWAVE_STATE);
-inline EchowaveState Sound;
-#define MODULE_STATE_ALIAS(type, name, ...) inline auto& name = Sound.name;
-ECHOWAVE_STATE(MODULE_STATE_ALIAS)
-#undef MODULE_STATE_ALIAS
+MODULE_STATE(EchowaveState, Sound, ECHOWAVE_STATE);
 
 // Loads the library and opens the device; shows SoundError when that fails.
 void SoundInit(int32_t windowHandle);

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "common/Flag.h"
-#include "common/MenuPages.h"
 #include "common/StateDump.h"
+#include "state/MenuPages.h"
 
 namespace Main_Module {
 
@@ -25,11 +25,7 @@ namespace Main_Module {
     X(Flag, InMatch, , False)            \
     X(Flag, Paused, , False)             \
     X(Flag, QuitRequested, , False)
-MODULE_STATE_STRUCT(MenuState, MENU_STATE);
-inline MenuState Menu;
-#define MODULE_STATE_ALIAS(type, name, ...) inline auto& name = Menu.name;
-MENU_STATE(MODULE_STATE_ALIAS)
-#undef MODULE_STATE_ALIAS
+MODULE_STATE(MenuState, Menu, MENU_STATE);
 
 // Screen places of the options page's value markers and the 220x170 stage cursor frame; kept
 // in step with the settings and StageChoice by the shell.
@@ -44,10 +40,6 @@ MENU_STATE(MODULE_STATE_ALIAS)
     X(uint8_t, MusicMarkerW, , 0) \
     X(int32_t, StageCursorX, , 0) \
     X(int16_t, StageCursorY, , 0)
-MODULE_STATE_STRUCT(MarkerState, MARKER_STATE);
-inline MarkerState Markers;
-#define MODULE_STATE_ALIAS(type, name, ...) inline auto& name = Markers.name;
-MARKER_STATE(MODULE_STATE_ALIAS)
-#undef MODULE_STATE_ALIAS
+MODULE_STATE(MarkerState, Markers, MARKER_STATE);
 
 }  // namespace Main_Module

@@ -1,9 +1,9 @@
-#include "common/SoundBank.h"
+#include "sound/SoundBank.h"
 
 #include <cstdio>
 
-#include "common/Echowave.h"
 #include "common/SuperModule.h"
+#include "sound/Echowave.h"
 
 namespace Main2 {
 

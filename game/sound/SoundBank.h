@@ -5,18 +5,14 @@
 #include <cstdint>
 #include <string>
 
-#include "common/SoundSlots.h"
 #include "common/StateDump.h"
+#include "sound/SoundSlots.h"
 
 namespace Main_Module {
 inline constexpr int kSoundSlots = kSoundSlotCount;
 // Buffer handle per slot (slot n = file "nn.wav"); 0 = not loaded, and plays nothing.
 #define SOUND_BANK_STATE(X) X(int32_t, SoundBuf, [kSoundSlots], 0)
-MODULE_STATE_STRUCT(SoundBankState, SOUND_BANK_STATE);
-inline SoundBankState SoundBank;
-#define MODULE_STATE_ALIAS(type, name, ...) inline auto& name = SoundBank.name;
-SOUND_BANK_STATE(MODULE_STATE_ALIAS)
-#undef MODULE_STATE_ALIAS
+MODULE_STATE(SoundBankState, SoundBank, SOUND_BANK_STATE);
 // Load flag of a slot: 1 for the music tracks (3, 14, 15, started looping), 2 for effects.
 constexpr int32_t SoundLoadFlag(int slot) {
     return slot == kMusicBattle || slot == kMusicTitle || slot == kMusicCourse ? 1 : 2;

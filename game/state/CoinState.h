@@ -19,10 +19,6 @@ inline constexpr int kMaxCoins = 41;  // coins 0..CoinCount, CoinCount at most 4
     X(uint8_t, CoinCount, , 0)  /* highest coin number in play */      \
     X(uint8_t, CoinTarget, , 0) /* coins a fighter must hold to win */ \
     X(uint8_t, CoinSpin, , 0)   /* animation step 0..4 */
-MODULE_STATE_STRUCT(CoinState, COIN_STATE);
-inline CoinState Coins;
-#define MODULE_STATE_ALIAS(type, name, ...) inline auto& name = Coins.name;
-COIN_STATE(MODULE_STATE_ALIAS)
-#undef MODULE_STATE_ALIAS
+MODULE_STATE(CoinState, Coins, COIN_STATE);
 
 }  // namespace VSCoin

@@ -1,4 +1,4 @@
-#include "common/Echowave.h"
+#include "sound/Echowave.h"
 
 #include <dlfcn.h>
 #include <unistd.h>

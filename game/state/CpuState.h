@@ -27,10 +27,6 @@ namespace CPU_MODE {
     X(uint8_t, CpuFlapCount, [4], 0)     \
     X(Flag, CpuResting, [4], False)      \
     X(uint8_t, SpecialSuperTimer, , 0)
-MODULE_STATE_STRUCT(CpuModeState, CPU_STATE);
-inline CpuModeState Cpu;
-#define MODULE_STATE_ALIAS(type, name, ...) inline auto& name = Cpu.name;
-CPU_STATE(MODULE_STATE_ALIAS)
-#undef MODULE_STATE_ALIAS
+MODULE_STATE(CpuModeState, Cpu, CPU_STATE);
 
 }  // namespace CPU_MODE

@@ -20,10 +20,6 @@ inline constexpr float kGaugeRates[8] = {0.1f, 0.3f, 0.5f, 0.7f, 0.9f, 1.5f, 2.0
 inline constexpr float kGaugeRateAuto = 3.0f;  // the gauge fills by itself, not by flapping
 inline constexpr uint8_t kFrameDelays[8] = {0, 10, 20, 30, 40, 50, 60, 70};
 
-MODULE_STATE_STRUCT(SettingsState, SETTINGS_STATE);
-inline SettingsState Settings;
-#define MODULE_STATE_ALIAS(type, name, ...) inline auto& name = Settings.name;
-SETTINGS_STATE(MODULE_STATE_ALIAS)
-#undef MODULE_STATE_ALIAS
+MODULE_STATE(SettingsState, Settings, SETTINGS_STATE);
 
 }  // namespace Main_Module

@@ -17,11 +17,7 @@ namespace PlayerModule {
     X(int32_t, KeyDown, [2], 0)  \
     X(int32_t, KeyA, [2], 0)     \
     X(uint8_t, KeyB, [2], 0)
-MODULE_STATE_STRUCT(KeyTableState, KEY_TABLES);
-inline KeyTableState KeyTables;
-#define MODULE_STATE_ALIAS(type, name, ...) inline auto& name = KeyTables.name;
-KEY_TABLES(MODULE_STATE_ALIAS)
-#undef MODULE_STATE_ALIAS
+MODULE_STATE(KeyTableState, KeyTables, KEY_TABLES);
 
 }  // namespace PlayerModule
 
@@ -32,10 +28,6 @@ namespace Main2 {
     X(int16_t, MouseLastY, , 0)      \
     X(uint8_t, MouseStillCount, , 0) \
     X(Flag, MouseLastFacing, , False)
-MODULE_STATE_STRUCT(MouseFighterState, MOUSE_FIGHTER_STATE);
-inline MouseFighterState MouseFighter;
-#define MODULE_STATE_ALIAS(type, name, ...) inline auto& name = MouseFighter.name;
-MOUSE_FIGHTER_STATE(MODULE_STATE_ALIAS)
-#undef MODULE_STATE_ALIAS
+MODULE_STATE(MouseFighterState, MouseFighter, MOUSE_FIGHTER_STATE);
 
 }  // namespace Main2

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "common/Flag.h"
-#include "common/MenuState.h"
 #include "common/StateDump.h"
+#include "state/MenuState.h"
 
 namespace Main_Module {
 
@@ -34,10 +34,6 @@ namespace Main_Module {
     X(double, ZoomX, , 0)                                                \
     X(int16_t, ZoomY, , 0)                                               \
     X(int16_t, SequenceFrame, , 0) /* frame of a full-screen sequence */
-MODULE_STATE_STRUCT(MatchState, MATCH_STATE);
-inline MatchState Match;
-#define MODULE_STATE_ALIAS(type, name, ...) inline auto& name = Match.name;
-MATCH_STATE(MODULE_STATE_ALIAS)
-#undef MODULE_STATE_ALIAS
+MODULE_STATE(MatchState, Match, MATCH_STATE);
 
 }  // namespace Main_Module

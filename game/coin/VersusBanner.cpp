@@ -1,8 +1,8 @@
-#include "common/VersusBanner.h"
+#include "coin/VersusBanner.h"
 
-#include "common/MatchState.h"
 #include "common/Screen.h"
-#include "common/SoundBank.h"
+#include "sound/SoundBank.h"
+#include "state/MatchState.h"
 
 namespace Main_Module {
 

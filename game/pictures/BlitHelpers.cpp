@@ -1,9 +1,9 @@
-#include "common/BlitHelpers.h"
+#include "pictures/BlitHelpers.h"
 
 #include "common/Screen.h"
-#include "common/SettingsState.h"
 #include "common/SuperModule.h"
 #include "lumablit.h"
+#include "state/SettingsState.h"
 
 namespace Lumablit_Declarations_Test {
 
