@@ -53,11 +53,11 @@ public:
 std::unique_ptr<Backend> MakeHeadlessBackend(const PlatformOptions& options, std::string& error);
 std::unique_ptr<Backend> MakeSdlBackend(std::string& error);
 
-// Fed by the backends (ignored while a recording replays).
+// Fed by the backends; they pass through the run's journal (journal.h), which applies them.
 void KeyChange(int vk, bool down);
 void MouseButton(int button, bool down);
 void QueueClose();
-// The same, from a replay.
+// Straight to the key state and the event queue: what the journal passes on.
 void ApplyKey(int vk, bool down);
 void ApplyMouseButton(int button, bool down);
 void ApplyClose();
