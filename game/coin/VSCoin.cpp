@@ -14,7 +14,7 @@
 #include "common/SuperModule.h"
 #include "common/VersusBanner.h"
 #include "fighters/FighterRecord.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 
 namespace VSCoin {
 

@@ -18,7 +18,7 @@
 #include "match/Hud.h"
 #include "match/SuperEffects.h"
 #include "pictures/Surfaces.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 
 namespace Main_Module {
 

@@ -18,7 +18,7 @@
 #include "match/PollKeys.h"
 #include "match/ShellRoutines.h"
 #include "match/TitleMenu.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 
 namespace Main_Module {
 

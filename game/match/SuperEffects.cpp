@@ -20,7 +20,7 @@
 #include "lumablit.h"
 #include "match/DrawBattlefield.h"
 #include "pictures/Surfaces.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 
 namespace Main_Module {
 

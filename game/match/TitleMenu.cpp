@@ -15,7 +15,7 @@
 #include "match/ShellRoutines.h"
 #include "pictures/Pictures.h"
 #include "pictures/Surfaces.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 
 namespace Main_Module {
 using namespace Main2;

@@ -8,7 +8,7 @@
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 #include "fighters/Steering.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 
 namespace PlayerModule {
 

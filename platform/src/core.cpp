@@ -7,6 +7,8 @@
 
 #include "journal.h"
 #include "platform/files.h"
+#include "platform/recording.h"
+#include "platform/test_hooks.h"
 
 namespace platform_detail {
 

@@ -8,8 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/lifecycle.h"
 #include "platform/script.h"
+#include "platform/window.h"
 
 namespace platform_detail {
 

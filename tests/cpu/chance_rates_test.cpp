@@ -13,7 +13,7 @@
 #include "common/Stages.h"
 #include "cpu/CpuMode.h"
 #include "fighters/FighterRecord.h"
-#include "platform/platform.h"
+#include "platform/test_hooks.h"
 
 using namespace CPU_MODE;
 using namespace PlayerModule;

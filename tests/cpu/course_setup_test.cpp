@@ -10,7 +10,7 @@
 #include "common/Stages.h"
 #include "cpu/CpuMode.h"
 #include "fighters/FighterRecord.h"
-#include "platform/platform.h"
+#include "platform/test_hooks.h"
 
 using namespace PlayerModule;
 using namespace CPU_MODE;

@@ -19,7 +19,7 @@
 #include "match/DrawBattlefield.h"
 #include "match/Match.h"
 #include "pictures/Surfaces.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 
 using namespace CPU_MODE;
 using namespace PlayerModule;

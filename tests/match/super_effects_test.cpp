@@ -19,7 +19,8 @@
 #include "match/SuperEffects.h"
 #include "pictures/Pictures.h"
 #include "pictures/Surfaces.h"
-#include "platform/platform.h"
+#include "platform/lifecycle.h"
+#include "platform/window.h"
 
 using namespace PlayerModule;
 using namespace Main_Module;

@@ -19,7 +19,6 @@
 #include "palette.h"
 #include "pictures/Pictures.h"
 #include "pictures/Surfaces.h"
-#include "platform/platform.h"
 #include "pngout.h"
 #include "shell/Modules.h"
 #include "shell/StageBuilder.h"

@@ -7,7 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/platform.h"
+#include "platform/lifecycle.h"
+#include "platform/test_hooks.h"
 
 namespace {
 

@@ -14,7 +14,8 @@
 
 #include "common/Echowave.h"
 #include "common/SuperModule.h"
-#include "platform/platform.h"
+#include "platform/lifecycle.h"
+#include "platform/window.h"
 
 namespace fs = std::filesystem;
 
