@@ -171,6 +171,17 @@ void PrintError(const std::string& message) {
 
 void MarkFailed() { Cur().failed = true; }
 
+bool ReadScriptFile(const std::string& path, const std::string& what, std::string& text,
+                    std::string& error) {
+    int why = 0;
+    const platform_files::ReadStatus status = platform_files::ReadRegularFile(
+        path, kMaxScriptBytes, text, platform_files::ReadPart::Whole, &why);
+    if (status == platform_files::ReadStatus::Ok) return true;
+    error = path + ": cannot read the " + what + ": " +
+            platform_files::ReadFailure(status, kMaxScriptBytes, why);
+    return false;
+}
+
 void Stop() {
     Core& c = Cur();
     if (c.stopped) return;

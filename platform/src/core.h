@@ -66,6 +66,10 @@ void ApplyClose();
 // Prints a message that carries outside text (file names, words from a file), escaped.
 void PrintError(const std::string& message);
 void MarkFailed();
+// A script or recording read whole (a regular file of at most kMaxScriptBytes). False with
+// "PATH: cannot read the WHAT: reason" in error.
+bool ReadScriptFile(const std::string& path, const std::string& what, std::string& text,
+                    std::string& error);
 // Ends the run (stop handler, or flush and exit).
 void Stop();
 

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/files.h"
 #include "record.h"
 
 namespace platform_detail {
@@ -139,14 +138,7 @@ private:
 
 std::unique_ptr<Replayer> OpenReplay(const PlatformOptions& options, std::string& error) {
     std::string text;
-    int why = 0;
-    const platform_files::ReadStatus status = platform_files::ReadRegularFile(
-        options.replayPath, kMaxScriptBytes, text, platform_files::ReadPart::Whole, &why);
-    if (status != platform_files::ReadStatus::Ok) {
-        error = options.replayPath + ": cannot read the recording: " +
-                platform_files::ReadFailure(status, kMaxScriptBytes, why);
-        return nullptr;
-    }
+    if (!ReadScriptFile(options.replayPath, "recording", text, error)) return nullptr;
     // Rewriting checkpoints writes the recording back from the text as read.
     const std::string original = options.rewriteCheckpoints ? text : std::string();
     ScriptReader recording(std::move(text), options.replayPath, ScriptReader::Kind::Recording);
