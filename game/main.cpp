@@ -8,7 +8,7 @@
 
 #include "lumablit.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/lifecycle.h"
 #include "platform/port_settings.h"
 #include "shell/BattleFiled.h"
 #include "shell/GraphicsHost.h"

@@ -17,7 +17,7 @@
 #include "match/ShellRoutines.h"
 #include "match/SuperEffects.h"
 #include "pictures/Pictures.h"
-#include "platform/platform.h"
+#include "platform/lifecycle.h"
 #include "shell/Controls.h"
 #include "shell/Modules.h"
 #include "shell/PrepareFighters.h"

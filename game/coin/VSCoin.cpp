@@ -8,7 +8,7 @@
 #include "common/Screen.h"
 #include "common/SuperModule.h"
 #include "fighters/FighterRecord.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 #include "sound/SoundBank.h"
 #include "sound/SoundSlots.h"
 #include "state/MatchState.h"

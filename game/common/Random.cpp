@@ -1,6 +1,6 @@
 #include "common/Random.h"
 
-#include "platform/platform.h"
+#include "platform/window.h"
 
 namespace Main_Module {
 

@@ -1,6 +1,6 @@
 #include "common/SuperModule.h"
 
-#include "platform/platform.h"
+#include "platform/window.h"
 
 namespace SUPER_MODULE {
 

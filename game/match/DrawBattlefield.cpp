@@ -13,7 +13,7 @@
 #include "match/SuperEffects.h"
 #include "pictures/BlitHelpers.h"
 #include "pictures/Surfaces.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 #include "state/CoinState.h"
 #include "state/CpuState.h"
 #include "state/MatchState.h"

@@ -14,7 +14,7 @@
 #include "match/ShellRoutines.h"
 #include "match/TitleMenu.h"
 #include "pictures/BlitHelpers.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 #include "sound/SoundBank.h"
 #include "state/MatchState.h"
 #include "state/SettingsState.h"

@@ -16,7 +16,7 @@
 #include "match/DrawBattlefield.h"
 #include "pictures/BlitHelpers.h"
 #include "pictures/Surfaces.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 #include "sound/SoundBank.h"
 #include "state/MatchState.h"
 #include "state/MenuState.h"

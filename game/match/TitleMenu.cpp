@@ -9,7 +9,7 @@
 #include "pictures/BlitHelpers.h"
 #include "pictures/Pictures.h"
 #include "pictures/Surfaces.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 #include "sound/Echowave.h"
 #include "sound/SoundBank.h"
 #include "state/MatchState.h"

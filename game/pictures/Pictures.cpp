@@ -11,7 +11,7 @@
 #include "pictures/BlitHelpers.h"
 #include "pictures/Embedded.h"
 #include "pictures/Surfaces.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 
 namespace Main2 {
 namespace {

@@ -11,6 +11,7 @@
 #include "match/Match.h"
 #include "match/TitleMenu.h"
 #include "pictures/Pictures.h"
+#include "platform/lifecycle.h"
 #include "shell/Controls.h"
 #include "shell/MenuKeys.h"
 #include "shell/Modules.h"

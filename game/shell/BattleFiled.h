@@ -1,7 +1,7 @@
 // The game window BattleFiled: the handlers the platform layer calls.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/window.h"
 
 namespace Main2 {
 // Handlers of the window's events (activation runs GameMain).

@@ -5,7 +5,7 @@
 #include "fighters/FighterRecord.h"
 #include "fighters/Fighters.h"
 #include "fighters/Steering.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 #include "sound/SoundBank.h"
 #include "state/MenuState.h"
 #include "state/SettingsState.h"

@@ -1,7 +1,8 @@
 #include "shell/GraphicsHost.h"
 
 #include "lumablit.h"
-#include "platform/platform.h"
+#include "platform/lifecycle.h"
+#include "platform/window.h"
 
 namespace Main2 {
 

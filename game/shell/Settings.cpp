@@ -9,7 +9,7 @@
 #include "common/ProgramDir.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "platform/platform.h"
+#include "platform/recording.h"
 
 namespace Main2 {
 using namespace Main_Module;

@@ -9,7 +9,8 @@
 
 #include "common/ProgramDir.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/lifecycle.h"
+#include "platform/window.h"
 
 namespace Echowave {
 namespace {

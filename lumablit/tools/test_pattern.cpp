@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "lumablit.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 
 namespace {
 

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "journal.h"
 #include "platform/files.h"
-#include "record.h"
+#include "platform/recording.h"
+#include "platform/test_hooks.h"
 
 namespace platform_detail {
 
@@ -26,8 +28,8 @@ struct Core {
     int cursorCount = 0;
     long frames = 0;
     long steps = 0;  // within the frame
-    std::unique_ptr<Recorder> recorder;
-    std::unique_ptr<Replayer> replayer;
+    // Every input read passes through it; destroyed before the backend it reads.
+    std::unique_ptr<Journal> journal;
     bool failed = false;
     bool stopped = false;
     bool closed = false;  // PlatformClose ran
@@ -55,6 +57,7 @@ Core& Cur() {
         std::string error;
         g_core = std::make_unique<Core>();
         g_core->backend = MakeHeadlessBackend(PlatformOptions{}, error);
+        g_core->journal = std::make_unique<Journal>(*g_core->backend);
     }
     return *g_core;
 }
@@ -74,7 +77,7 @@ void StopAgain() {
 void Observe() {
     Core& c = Cur();
     ++c.steps;
-    if (c.replayer) c.replayer->Catch();
+    c.journal->Step();
 }
 
 void Sync() {
@@ -89,37 +92,16 @@ void Sync() {
     c.backend->Pump();
 }
 
-void CursorNow(int32_t& x, int32_t& y) {
-    Core& c = Cur();
-    if (c.replayer) {
-        x = c.replayer->Inputs().cursorX;
-        y = c.replayer->Inputs().cursorY;
-        return;
-    }
-    c.backend->GetCursor(x, y);
-    if (c.recorder) c.recorder->CursorRead(x, y);
-}
-
 uint32_t ReadClock() {
     Observe();
-    Core& c = Cur();
-    if (c.replayer) return c.replayer->ClockRead();
-    const uint32_t now = c.backend->Ticks();
-    if (c.recorder) c.recorder->ClockRead(now);
-    return now;
-}
-
-void FinishJournal() {
-    Core& c = Cur();
-    if (c.recorder) c.recorder->Finish();
-    if (c.replayer) c.replayer->Finish();
+    return Cur().journal->Clock();
 }
 
 void QueueInput(EventKind kind, int code) {
     Core& c = Cur();
     if (!c.windowEnabled) return;
     int32_t x = 0, y = 0;
-    if (kind != EventKind::KeyDown) CursorNow(x, y);
+    if (kind != EventKind::KeyDown) c.journal->Cursor(x, y);
     c.queue.push_back({kind, static_cast<int16_t>(code), ShiftState(c), static_cast<float>(x),
                        static_cast<float>(y)});
 }
@@ -156,37 +138,9 @@ void ShowTitle() { Cur().backend->SetTitle(TitleNow()); }
 
 }  // namespace
 
-void KeyChange(int vk, bool down) {
-    Core& c = Cur();
-    if (c.replayer) return;
-    if (c.recorder && vk > 0 && vk <= 255) c.recorder->Key(vk, down);
-    ApplyKey(vk, down);
-}
-
-void MouseButton(int button, bool down) {
-    Core& c = Cur();
-    if (c.replayer) return;
-    if (c.recorder) {
-        // The position the button's event carries goes first.
-        int32_t x = 0, y = 0;
-        CursorNow(x, y);
-        c.recorder->MouseButton(button, down);
-    }
-    ApplyMouseButton(button, down);
-}
-
-void QueueClose() {
-    Core& c = Cur();
-    if (c.replayer) {
-        // The window of a replay was closed: the replay stops where it is.
-        std::fprintf(stderr, "replay: the window was closed at frame %ld\n", c.frames);
-        MarkFailed();
-        Stop();
-        return;
-    }
-    if (c.recorder) c.recorder->Close();
-    ApplyClose();
-}
+void KeyChange(int vk, bool down) { Cur().journal->Key(vk, down); }
+void MouseButton(int button, bool down) { Cur().journal->MouseButton(button, down); }
+void QueueClose() { Cur().journal->Close(); }
 
 void ApplyKey(int vk, bool down) {
     if (vk <= 0 || vk > 255) return;
@@ -217,12 +171,23 @@ void PrintError(const std::string& message) {
 
 void MarkFailed() { Cur().failed = true; }
 
+bool ReadScriptFile(const std::string& path, const std::string& what, std::string& text,
+                    std::string& error) {
+    int why = 0;
+    const platform_files::ReadStatus status = platform_files::ReadRegularFile(
+        path, kMaxScriptBytes, text, platform_files::ReadPart::Whole, &why);
+    if (status == platform_files::ReadStatus::Ok) return true;
+    error = path + ": cannot read the " + what + ": " +
+            platform_files::ReadFailure(status, kMaxScriptBytes, why);
+    return false;
+}
+
 void Stop() {
     Core& c = Cur();
     if (c.stopped) return;
     c.stopped = true;
     c.backend->Finish();
-    FinishJournal();
+    c.journal->Finish();
     const int code = PlatformExitCode();
     if (TheHooks().stop) {
         TheHooks().stop(code);
@@ -279,43 +244,14 @@ bool PlatformOpen(const PlatformOptions& options) {
         PrintError(error);
         return false;
     }
-    std::unique_ptr<Recorder> recorder;
-    std::unique_ptr<Replayer> replayer;
-    if (!options.replayPath.empty()) {
-        std::string text;
-        int why = 0;
-        const platform_files::ReadStatus status = platform_files::ReadRegularFile(
-            options.replayPath, kMaxScriptBytes, text, platform_files::ReadPart::Whole, &why);
-        if (status != platform_files::ReadStatus::Ok) {
-            PrintError(options.replayPath + ": cannot read the recording: " +
-                       platform_files::ReadFailure(status, kMaxScriptBytes, why));
-            return false;
-        }
-        // Rewriting checkpoints writes the recording back from the text as read.
-        const std::string original = options.rewriteCheckpoints ? text : std::string();
-        ScriptReader recording(std::move(text), options.replayPath, ScriptReader::Kind::Recording);
-        ScriptSummary summary;
-        if (!recording.CheckToEnd(&summary)) {
-            PrintError(recording.Error());
-            return false;
-        }
-        if (!options.build.empty() && summary.build != options.build)
-            PrintError("replay: recorded by build '" + summary.build + "'; this is '" +
-                       options.build + "'");
-        replayer =
-            std::make_unique<Replayer>(std::move(recording), summary.lastFrame, options.replayPath);
-        if (options.rewriteCheckpoints) replayer->RewriteCheckpoints(original, options.build);
-    } else if (!options.recordPath.empty()) {
-        recorder = Recorder::Open(options.recordPath, options.build, error);
-        if (!recorder) {
-            PrintError(error);
-            return false;
-        }
+    std::unique_ptr<Journal> journal = MakeJournal(*backend, options, error);
+    if (!journal) {
+        PrintError(error);
+        return false;
     }
     g_core = std::make_unique<Core>();
     g_core->backend = std::move(backend);
-    g_core->recorder = std::move(recorder);
-    g_core->replayer = std::move(replayer);
+    g_core->journal = std::move(journal);
     ShowTitle();
     return true;
 }
@@ -327,14 +263,14 @@ void PlatformRun(const BattleFiledEvents& events) {
     if (events.Form_Activate) events.Form_Activate();
     if (g_core && !g_core->stopped) {
         g_core->backend->Finish();
-        FinishJournal();
+        g_core->journal->Finish();
     }
 }
 
 void PlatformClose() {
     if (!g_core || g_core->closed) return;
     g_core->closed = true;
-    if (!g_core->stopped) FinishJournal();
+    if (!g_core->stopped) g_core->journal->Finish();
     g_core.reset();
 }
 
@@ -415,7 +351,7 @@ int ShowCursor(bool show) {
 bool GetCursorPos(int32_t* x, int32_t* y) {
     if (!x || !y) return false;
     Sync();
-    CursorNow(*x, *y);
+    Cur().journal->Cursor(*x, *y);
     return true;
 }
 
@@ -423,14 +359,7 @@ bool SetCursorPos(int32_t x, int32_t y) {
     Observe();
     x = x < 0 ? 0 : x > 639 ? 639 : x;
     y = y < 0 ? 0 : y > 479 ? 479 : y;
-    Core& c = Cur();
-    if (c.replayer) {
-        c.replayer->SetCursor(x, y);
-        return true;
-    }
-    const bool ok = c.backend->SetCursor(x, y);
-    if (c.recorder) c.recorder->CursorSet(x, y);
-    return ok;
+    return Cur().journal->SetCursor(x, y);
 }
 
 void MessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
@@ -444,37 +373,20 @@ uint32_t GetTickCount() {
 
 int TimeOfDaySeconds() {
     Observe();
-    Core& c = Cur();
-    if (c.replayer) return c.replayer->Inputs().tod;
-    const int seconds = c.backend->TimeOfDaySeconds();
-    if (c.recorder) c.recorder->TodRead(seconds);
-    return seconds;
+    return Cur().journal->TimeOfDay();
 }
 
 void PlatformWait(uint32_t ms) {
     StopAgain();
     Observe();
-    Core& c = Cur();
-    if (c.replayer) c.replayer->Wait(ms);
-    // A replay in a window still takes the time, so it plays at the recorded pace.
-    c.backend->Wait(ms);
-    if (c.recorder) c.recorder->Wait(ms);
+    Cur().journal->Wait(ms);
 }
 
 uint32_t joyGetPosEx(uint32_t id, JOYINFOEX* info) {
     if (!info) return JOYERR_PARMS;
     if (id != 0) return id < 16 ? JOYERR_UNPLUGGED : JOYERR_PARMS;
     Sync();
-    Core& c = Cur();
-    if (c.replayer) {
-        const ReplayInputs& in = c.replayer->Inputs();
-        if (!in.joyPlugged) return JOYERR_UNPLUGGED;
-        FillJoystick(*info, in.joyX, in.joyY, in.joyButtons);
-        return JOYERR_NOERROR;
-    }
-    const uint32_t result = c.backend->Joystick(*info);
-    if (c.recorder) c.recorder->JoystickRead(result, *info);
-    return result;
+    return Cur().journal->Joystick(*info);
 }
 
 void PlatformFramePresented() {
@@ -483,13 +395,7 @@ void PlatformFramePresented() {
     ++c.frames;
     c.steps = 0;
     c.backend->FramePresented();
-    if (c.recorder) {
-        if (c.frames % kCheckpointEvery == 0)
-            c.recorder->Checkpoint(c.frames, Fnv1a64(StateText()));
-        c.recorder->FramePresented();
-    }
-    // Checkpoints are lines of the recording: the replay checks them as it reaches them.
-    if (c.replayer) c.replayer->Catch();
+    c.journal->FramePresented(c.frames);
 }
 
 long PlatformFrameCount() { return Cur().frames; }
@@ -514,17 +420,11 @@ void PlatformSetHandlers(const BattleFiledEvents& events) { Cur().events = event
 
 void PlatformHeadlessSetClock(uint32_t ms) { Cur().backend->SetClock(ms); }
 
-bool PlatformReplaying() { return Cur().replayer != nullptr; }
+bool PlatformReplaying() { return Cur().journal->Replaying(); }
 
 void PlatformRecordedFile(const std::string& name, std::string& bytes, bool& found) {
     Observe();
-    Core& c = Cur();
-    if (c.replayer) {
-        bytes.clear();
-        found = c.replayer->File(name, bytes);
-    } else if (c.recorder) {
-        c.recorder->FileRead(name, bytes, found);
-    }
+    Cur().journal->File(name, bytes, found);
 }
 
 bool PlatformHeadlessCommand(const std::string& command, std::string* error) {

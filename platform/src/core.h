@@ -8,8 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/lifecycle.h"
 #include "platform/script.h"
+#include "platform/window.h"
 
 namespace platform_detail {
 
@@ -53,11 +54,11 @@ public:
 std::unique_ptr<Backend> MakeHeadlessBackend(const PlatformOptions& options, std::string& error);
 std::unique_ptr<Backend> MakeSdlBackend(std::string& error);
 
-// Fed by the backends (ignored while a recording replays).
+// Fed by the backends; they pass through the run's journal (journal.h), which applies them.
 void KeyChange(int vk, bool down);
 void MouseButton(int button, bool down);
 void QueueClose();
-// The same, from a replay.
+// Straight to the key state and the event queue: what the journal passes on.
 void ApplyKey(int vk, bool down);
 void ApplyMouseButton(int button, bool down);
 void ApplyClose();
@@ -65,6 +66,10 @@ void ApplyClose();
 // Prints a message that carries outside text (file names, words from a file), escaped.
 void PrintError(const std::string& message);
 void MarkFailed();
+// A script or recording read whole (a regular file of at most kMaxScriptBytes). False with
+// "PATH: cannot read the WHAT: reason" in error.
+bool ReadScriptFile(const std::string& path, const std::string& what, std::string& text,
+                    std::string& error);
 // Ends the run (stop handler, or flush and exit).
 void Stop();
 

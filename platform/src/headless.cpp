@@ -187,14 +187,7 @@ std::unique_ptr<Backend> MakeHeadlessBackend(const PlatformOptions& options, std
     std::string text = options.scriptText;
     std::string name = options.scriptName;
     if (!options.scriptPath.empty()) {
-        int why = 0;
-        const platform_files::ReadStatus status = platform_files::ReadRegularFile(
-            options.scriptPath, kMaxScriptBytes, text, platform_files::ReadPart::Whole, &why);
-        if (status != platform_files::ReadStatus::Ok) {
-            error = options.scriptPath + ": cannot read the script: " +
-                    platform_files::ReadFailure(status, kMaxScriptBytes, why);
-            return nullptr;
-        }
+        if (!ReadScriptFile(options.scriptPath, "script", text, error)) return nullptr;
         name = options.scriptPath;
     }
     ScriptReader script(std::move(text), name, ScriptReader::Kind::Script);

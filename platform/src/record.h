@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/platform.h"
 #include "platform/recording.h"
+#include "platform/window.h"
 
 namespace platform_detail {
 

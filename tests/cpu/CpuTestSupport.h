@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/Random.h"
-#include "platform/platform.h"
+#include "platform/test_hooks.h"
 
 namespace cpu_test {
 

@@ -6,7 +6,7 @@
 #include "GameHarness.h"
 #include "cpu/CpuMode.h"
 #include "fighters/FighterRecord.h"
-#include "platform/platform.h"
+#include "platform/test_hooks.h"
 #include "state/MatchState.h"
 #include "state/MenuState.h"
 #include "state/SettingsState.h"

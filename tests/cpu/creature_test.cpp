@@ -13,7 +13,7 @@
 #include "match/DrawBattlefield.h"
 #include "match/Match.h"
 #include "pictures/Surfaces.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 #include "sound/SoundSlots.h"
 #include "state/CpuState.h"
 #include "state/MatchState.h"

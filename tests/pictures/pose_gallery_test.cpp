@@ -18,7 +18,6 @@
 #include "pictures/BlitHelpers.h"
 #include "pictures/Pictures.h"
 #include "pictures/Surfaces.h"
-#include "platform/platform.h"
 #include "pngout.h"
 #include "shell/Modules.h"
 #include "shell/StageBuilder.h"

@@ -8,7 +8,8 @@
 #include <cstdlib>
 
 #include "core.h"
-#include "platform/platform.h"
+#include "platform/lifecycle.h"
+#include "platform/test_hooks.h"
 
 namespace {
 

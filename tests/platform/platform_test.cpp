@@ -1,5 +1,3 @@
-#include "platform/platform.h"
-
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/stat.h>
@@ -13,7 +11,9 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/lifecycle.h"
 #include "platform/script.h"
+#include "platform/test_hooks.h"
 
 namespace {
 

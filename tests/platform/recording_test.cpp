@@ -7,7 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/platform.h"
+#include "platform/lifecycle.h"
+#include "platform/test_hooks.h"
 
 namespace {
 
@@ -166,6 +167,35 @@ TEST_F(Recordings, ARecordedRunReplaysToTheSameStateCheckingItsCheckpoints) {
     EXPECT_EQ(Replay(&replayed), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "replay matched 2 checkpoints\n");
     EXPECT_EQ(replayed, recorded);
+}
+
+// Every kind of line at its exact place: the position of each input, clock and time-of-day
+// line, the mouse button after the cursor it carries, the checkpoints and the end. A change to
+// what the recorder writes, or to the order of the reads it watches, shows here line by line.
+TEST_F(Recordings, ARecordingHoldsEachReadAtItsPlace) {
+    std::string script = kScript;
+    script.insert(script.find("150 mousedown"), "150 mousemove 30 40\n");
+    Record(script);
+    EXPECT_EQ(ReadFile(dir_ / "run.rec"), std::string(kRecordingHeader) +
+                                              "\n"
+                                              "# build test\n"
+                                              "0:4 mousemove 10 20\n"
+                                              "30:1 keydown 37\n"
+                                              "31:1 keyup 37\n"
+                                              "42:2 keydown 37\n"
+                                              "44:2 keyup 37\n"
+                                              "60:5 joy 0 65535 3\n"
+                                              "70:4 mousemove 600 5\n"
+                                              "80:5 nojoy\n"
+                                              "100 checkpoint 11f7a5ee22df4a91\n"
+                                              "120:6 tod 20\n"
+                                              "120:7 clock 5000007\n"
+                                              "150:1 mousemove 30 40\n"
+                                              "150:1 mousedown 1\n"
+                                              "151:1 mouseup 1\n"
+                                              "200 checkpoint e0bf9eaee85008bf\n"
+                                              "250:1 close\n"
+                                              "250:8 end\n");
 }
 
 TEST_F(Recordings, ReplayNamesTheFirstFrameWhereTheStateDiffers) {

@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "lumablit.h"
-#include "platform/platform.h"
+#include "platform/lifecycle.h"
 
 namespace {
 

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "lumablit.h"
-#include "platform/platform.h"
+#include "platform/lifecycle.h"
+#include "platform/test_hooks.h"
 
 namespace {
 

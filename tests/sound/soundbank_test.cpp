@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "common/SuperModule.h"
-#include "platform/platform.h"
+#include "platform/lifecycle.h"
+#include "platform/window.h"
 #include "sound/Echowave.h"
 
 namespace fs = std::filesystem;

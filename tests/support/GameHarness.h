@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/lifecycle.h"
+#include "platform/test_hooks.h"
+#include "platform/window.h"
 
 namespace game_test {
 

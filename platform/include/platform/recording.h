@@ -49,5 +49,11 @@ bool ParseRecording(const std::string& text, const std::string& name, Recording&
 std::string RewriteRecording(const std::string& text, const std::map<int, uint64_t>& checkpoints,
                              const std::string& build);
 
+// True while a recording replays: the game leaves the player's files alone.
+bool PlatformReplaying();
+// A file the game has just read that decides how it plays (its settings): a recording keeps
+// its bytes, and a replay puts the recorded ones in their place. found: whether it was there.
+void PlatformRecordedFile(const std::string& name, std::string& bytes, bool& found);
+
 // FNV-1a, 64 bits.
 uint64_t Fnv1a64(const std::string& text);
