@@ -9,9 +9,9 @@ from contextlib import redirect_stdout
 from pathlib import Path
 
 SCRIPT = Path(__file__).resolve().parents[2] / "scripts" / "check-state-writers.py"
-spec = importlib.util.spec_from_file_location("state_writers", SCRIPT)
-writers = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(writers)
+loader_of = importlib.util.spec_from_file_location("state_writers", SCRIPT)
+writers = importlib.util.module_from_spec(loader_of)
+loader_of.loader.exec_module(writers)
 
 MODULES = {"Match": {"ZoomX", "SceneryX"}, "Coins": {"CoinX"}}
 
