@@ -39,20 +39,19 @@ fi
 echo "clang-tidy: ${#files[@]} files, $jobs jobs"
 
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+trap 'rm -f "$log" "$log.found"' EXIT
 # Each file's output is printed whole; --quiet drops the suppressed-warnings summary.
 printf '%s\0' "${files[@]}" |
   xargs -0 -n 1 -P "$jobs" sh -c 'out=$("$0" --quiet -p "$1" "$2" 2>&1); rc=$?;
-    printf "%s\n" "$out"; [ $rc -eq 0 ]' "$tidy" "$build" >"$log" 2>&1 || true
+    printf "%s\n" "$out"; [ $rc -eq 0 ] || echo "clang-tidy failed on $2 (exit $rc)"' \
+    "$tidy" "$build" >"$log" 2>&1
 # Warnings from a header appear once per file that includes it: count each once.
-grep -E '^[^ ]+:[0-9]+:[0-9]+: (warning|error):' "$log" | sort -u >"$log.found" || true
+grep -E '^[^ ]+:[0-9]+:[0-9]+: (warning|error):|^clang-tidy failed on ' "$log" | sort -u >"$log.found" || true
 count=$(wc -l <"$log.found")
 if [ "$count" -ne 0 ]; then
   grep -vE '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' "$log"
   echo "clang-tidy: $count findings"
   sort -u "$log.found" | sed -E 's/.*\[([^]]+)\]$/\1/' | sort | uniq -c | sort -rn
-  rm -f "$log.found"
   exit 1
 fi
-rm -f "$log.found"
 echo "clang-tidy: no findings"
