@@ -36,13 +36,18 @@ for entry in json.load(open(db)):
 PY
   )
 fi
+if [ ${#files[@]} -eq 0 ]; then
+  echo "clang-tidy: no source of the project in $db" >&2
+  exit 1
+fi
 echo "clang-tidy: ${#files[@]} files, $jobs jobs"
 
 log=$(mktemp)
 trap 'rm -f "$log" "$log.found"' EXIT
-# Each file's output is printed whole; --quiet drops the suppressed-warnings summary.
+# Each file's output is printed whole; --quiet drops the suppressed-warnings summary. The
+# compiler's own warnings are the build's to check: -Werror (CI) must not make them errors here.
 printf '%s\0' "${files[@]}" |
-  xargs -0 -n 1 -P "$jobs" sh -c 'out=$("$0" --quiet -p "$1" "$2" 2>&1); rc=$?;
+  xargs -0 -n 1 -P "$jobs" sh -c 'out=$("$0" --quiet --extra-arg=-Wno-error -p "$1" "$2" 2>&1); rc=$?;
     printf "%s\n" "$out"; [ $rc -eq 0 ] || echo "clang-tidy failed on $2 (exit $rc)"' \
     "$tidy" "$build" >"$log" 2>&1
 # Warnings from a header appear once per file that includes it: count each once.
