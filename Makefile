@@ -34,7 +34,7 @@ CONFIG = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DAEROTUSSLE_TESTS=$(TESTS) \
 # The arguments of the last successful configure step.
 STAMP = $(BUILD)/.configured-with
 
-.PHONY: all deps configure build play install test bench soak soak-run longplay fuzz fuzz-merge clean
+.PHONY: all deps configure build play install test tidy bench soak soak-run longplay fuzz fuzz-merge clean
 all: build
 
 deps:
@@ -87,6 +87,12 @@ soak-run: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target aerotussle_soak
 	SOAK_FRAMES=$(SOAK_FRAMES) SOAK_SEED=$(SOAK_SEED) SOAK_REPORT=$(BUILD)/soak-report.txt \
 	  ./$(BUILD)/bin/aerotussle_soak
+
+# Static analysis (scripts/tidy.sh): clang-tidy with .clang-tidy's checks over the project's own
+# sources in $(BUILD)/compile_commands.json, TIDY_JOBS (default JOBS) at a time; any warning fails.
+TIDY_JOBS ?= $(JOBS)
+tidy: configure
+	@TIDY_JOBS=$(TIDY_JOBS) bash scripts/tidy.sh $(BUILD)
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done

@@ -2,10 +2,10 @@
 # Installs the Debian packages a build needs, only those that are missing.
 # usage: ensure-deps.sh play|test
 #   play: building and running the game
-#   test: that, plus the tests, benchmarks, fuzz targets and tree checks
+#   test: that, plus the tests, benchmarks, fuzz targets, tree checks and clang-tidy
 set -euo pipefail
 play=(g++ cmake ninja-build make pkg-config libsdl2-dev libpng-dev zlib1g-dev)
-test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format python3 desktop-file-utils)
+test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy python3 desktop-file-utils)
 case "${1:-}" in
   play) pkgs=("${play[@]}") ;;
   test) pkgs=("${play[@]}" "${test[@]}") ;;

@@ -21,7 +21,7 @@ public:
     }
     std::string Text() const;  // {"a":1,"b":[1,2,3,4],...} with names sorted
     static std::string Format(double value);
-    static std::string Quote(const std::string& text);
+    static std::string Quote(const std::string& s);
 
 private:
     template <typename T>

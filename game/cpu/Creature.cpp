@@ -139,7 +139,7 @@ void CreatureStruckStep() {
     }
     if (n == 1) CreatureSpeed -= 6;
     if (n == 2) CreatureSpeed -= 5;
-    CreatureY += CreatureSpeed;
+    CreatureY = int16_t(CreatureY + CreatureSpeed);
     if (n >= 30 && CreatureY >= 640) {
         CreatureY = 456;
         CreatureSpeed = 0;

@@ -11,9 +11,9 @@ void DrawBattlefield();
 void DrawScenery();
 // The renderer's fighter loop: for each slot in play, its body and then its effects.
 void DrawFighters();
-// Fighter slot's body, its wrap-around copies and character 5's after-images; nothing while
+// Fighter i's body, its wrap-around copies and character 5's after-images; nothing while
 // the fighter is out.
-void DrawFighterBody(int slot);
+void DrawFighterBody(int i);
 // The stage creature's leap cell by CreatureJump; nothing while it is not leaping.
 void DrawCreatureLeap();
 // Fills the whole back surface with the colour nearest to rgb (0x00BBGGRR) and presents it.

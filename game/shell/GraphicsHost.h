@@ -11,6 +11,6 @@ struct GraphicsHostHooks {
     void (*message)(const char* text, const char* caption) = nullptr;
 };
 
-void ConnectGraphicsHost(const GraphicsHostHooks& hooks = {});
+void ConnectGraphicsHost(const GraphicsHostHooks& with = {});
 
 }  // namespace Main2

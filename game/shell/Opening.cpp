@@ -35,7 +35,7 @@ void Opening() {
         if (t >= 58) BlitOpaque(SurfTamberlyn[0], 0, 0, 0, 613, 420, 20, 0);
         if (t >= 40) DrawCell(cell, x);
         if (t < 40) x -= 4;
-        SUPER_MODULE::WaitMs(2u * Main_Module::FrameDelay);
+        SUPER_MODULE::WaitMs(2 * Main_Module::FrameDelay);
         // Keys pressed to skip the opening must not act on the hidden title menu.
         DropKeyEvents();
         DoEvents();

@@ -81,7 +81,7 @@ LB_EXPORT void ddSetHost(const LumablitHost* host) { gHost = host ? *host : Luma
 
 LB_EXPORT int32_t ddSetBitDepth(int32_t bits) {
     const int16_t b = int16_t(bits & 0xFFFF);
-    State().bitDepth = (b == 16 || b == 24 || b == 32) ? b : 8;
+    State().bitDepth = (b == 16 || b == 24 || b == 32) ? b : int16_t(8);
     return 1;
 }
 

@@ -27,10 +27,7 @@ void BannerText(Canvas& c, Rect r, const std::string& text, int scale, uint8_t f
 // A ribbon behind banner text: dark body, light rims, notched ends.
 void Ribbon(Canvas& c, Rect r, uint8_t body, uint8_t rim) {
     const int notch = r.h / 3;
-    for (int y = 0; y < r.h; ++y) {
-        int inset = std::abs(y - r.h / 2) < notch / 2 ? 0 : 0;
-        c.HLine(r.x + inset, r.x + r.w - 1 - inset, r.y + y, body);
-    }
+    for (int y = 0; y < r.h; ++y) c.HLine(r.x, r.x + r.w - 1, r.y + y, body);
     c.HLine(r.x, r.x + r.w - 1, r.y, kit::Ink);
     c.HLine(r.x, r.x + r.w - 1, r.y + r.h - 1, kit::Ink);
     c.HLine(r.x + 1, r.x + r.w - 2, r.y + 1, rim);

@@ -51,8 +51,8 @@ struct Pose {
     int wind = 0;       // scarf/plume/tail flutter phase 0..1
 };
 
-// Draws one 32x64 fighter cell facing left with its top-left at (x, y) of c.
-void DrawFighter(art::Canvas& c, int x, int y, int slot, const Pose& p);
+// Draws one 32x64 fighter cell facing left with its top-left at (ox, oy) of out.
+void DrawFighter(art::Canvas& out, int ox, int oy, int slot, const Pose& p);
 
 // The white-flash version of a picture area: every colour but the key and the outline
 // becomes white, dark shades light grey.

@@ -43,7 +43,7 @@ struct Cell {
 void RegisterPicture(Picture p);
 // A picture of the set under its agreed name, size and depth.
 void RegisterPicture(const contract::PictureSpec& pic, uint8_t key, DrawFn draw);
-void RegisterCells(std::vector<Cell> cells);
+void RegisterCells(std::vector<Cell> more);
 
 // All pictures, sorted by name; all cells, in registration order within each file.
 const std::vector<Picture>& Pictures();

@@ -56,13 +56,14 @@ void DrawNew(Canvas& c) {
     const std::string line = "A NEW RIVAL SWOOPS IN!";
     const int lw = art::TextWidth(line, 3) + 40;
     const Rect ribbon{(640 - lw) / 2, plate.y + plate.h + 14, lw, 38};
+    const int ribbonMidY = ribbon.y + ribbon.h / 2;  // whole pixels
     FillPolygon(c,
                 {{double(ribbon.x - 18), double(ribbon.y)},
                  {double(ribbon.x + ribbon.w + 18), double(ribbon.y)},
-                 {double(ribbon.x + ribbon.w + 4), double(ribbon.y + ribbon.h / 2)},
+                 {double(ribbon.x + ribbon.w + 4), double(ribbonMidY)},
                  {double(ribbon.x + ribbon.w + 18), double(ribbon.y + ribbon.h)},
                  {double(ribbon.x - 18), double(ribbon.y + ribbon.h)},
-                 {double(ribbon.x - 4), double(ribbon.y + ribbon.h / 2)}},
+                 {double(ribbon.x - 4), double(ribbonMidY)}},
                 P::Black);
     c.Fill({ribbon.x, ribbon.y + 3, ribbon.w, ribbon.h - 6}, P::Gold[6]);
     c.Fill({ribbon.x, ribbon.y + ribbon.h / 2 + 3, ribbon.w, ribbon.h / 2 - 6}, P::Gold[3]);

@@ -115,8 +115,9 @@ void DrawSevenStar(Canvas& c) {
         BigLetters(c, r.x + (r.w - BigWidth("COMET", 4)) / 2 - 1, plate.y + 14, "COMET", st);
         st.scale = 3;
         BigLetters(c, r.x + (r.w - BigWidth("CHARGE", 3)) / 2 - 1, plate.y + 54, "CHARGE", st);
-        GoldStar(c, r.x + r.w / 2, r.y + 16, 12);
-        GoldStar(c, r.x + r.w / 2, r.y + 140, 9, 0.6);
+        const int midX = r.x + r.w / 2;  // whole pixels
+        GoldStar(c, midX, r.y + 16, 12);
+        GoldStar(c, midX, r.y + 140, 9, 0.6);
     }
     // Pieces 2 to 4: B, A and M stacked down the left of the screen, their middles in line.
     PieceLetter(c, 2, 'B', 70, 78);
