@@ -10,8 +10,10 @@ another struct (p.name, p->name) is not the module's field. Comments and strings
 files at the root of game/ count as the folder "(root)".
 
 The table holds one line per object, "Object: folder folder ...", with # comments. Exit 1 when
-the folders found differ from the table. --print prints the table found; --sites OBJECT lists
-each write of that object as file:line.
+the folders found differ from the table, or when code outside a module's namespace writes its
+state without naming it (Main_Module::StageChoice = 0, not StageChoice = 0 under a using
+directive). --print prints the table found; --sites OBJECT lists each write of that object as
+file:line; --qualify writes the missing Namespace:: in place.
 """
 import argparse
 import re
@@ -65,17 +67,61 @@ def field_lists(files):
     return lists
 
 
+NAMESPACE = re.compile(r"\bnamespace\s+(\w+(?:\s*::\s*\w+)*)?\s*\{")
+
+
+def namespace_spans(code):
+    """[(begin, end, name)] of the named namespace blocks in code (inline and anonymous ones
+    are transparent: they take the enclosing name)."""
+    spans = []
+    opens = {m.end() - 1: m for m in NAMESPACE.finditer(code)}
+    stack = []  # (name or None, position of its opening brace)
+    current = []
+    for i, c in enumerate(code):
+        if c == "{":
+            m = opens.get(i)
+            name = None
+            if m:
+                inline = code[max(0, m.start() - 10):m.start()].rstrip().endswith("inline")
+                if m.group(1) and not inline:
+                    name = "::".join(part.strip() for part in m.group(1).split("::"))
+                    name = name if not current else name  # nested names are not used here
+            stack.append((name, i))
+            if name:
+                current.append(name)
+        elif c == "}" and stack:
+            name, begin = stack.pop()
+            if name:
+                spans.append((begin, i, name))
+                current.pop()
+    return spans
+
+
+def namespace_at(spans, pos):
+    """The innermost named namespace around pos, or "" at global scope."""
+    inner = ""
+    width = None
+    for begin, end, name in spans:
+        if begin < pos < end and (width is None or end - begin < width):
+            inner, width = name, end - begin
+    return inner
+
+
 def modules_of(files):
-    """{object: set of names that write it when assigned}, from the MODULE_STATE lines."""
+    """({object: set of names that write it when assigned}, {object: its namespace}), from the
+    MODULE_STATE lines."""
     lists = field_lists(files)
-    modules = {}
+    modules, homes = {}, {}
     for path, text in files.items():
-        text = re.sub(r"^\s*#(?:[^\n]*\\\n)*[^\n]*", "", strip_code(text), flags=re.MULTILINE)
-        for _struct, obj, fields in DECL.findall(text):
+        code = re.sub(r"^\s*#(?:[^\n]*\\\n)*[^\n]*", "", strip_code(text), flags=re.MULTILINE)
+        spans = namespace_spans(code)
+        for m in DECL.finditer(code):
+            _struct, obj, fields = m.groups()
             if fields not in lists:
                 raise SystemExit(f"{path}: MODULE_STATE of {obj}: no field list {fields}")
             modules[obj] = set(lists[fields])
-    return modules
+            homes[obj] = namespace_at(spans, m.start())
+    return modules, homes
 
 
 def skip_indexes(code, j):
@@ -129,7 +175,9 @@ def qualified_start(code, start):
 
 
 def writes_in(code, modules):
-    """[(object, position)] of every write of a module in code."""
+    """[(object, position, qualifier, begin)] of every write of a module in code; qualifier is
+    the Namespace:: written before it, if any, and begin where the written name (Object.name
+    or Namespace::name included) begins."""
     names = defaultdict(set)
     for obj, fields in modules.items():
         names[obj].add(obj)
@@ -142,7 +190,9 @@ def writes_in(code, modules):
             continue
         start = m.start()
         # Namespace::name counts from the start of its qualification.
+        bare = start
         start = qualified_start(code, start)
+        qualifier = re.sub(r"\s+", "", code[start:bare])
         lead = code[max(0, start - 200):start].rstrip()
         owners = names[name]
         if lead.endswith(".") or lead.endswith("->"):
@@ -152,9 +202,11 @@ def writes_in(code, modules):
                 continue
             owners = {o.group(1)}
             start = o.start()
+            bare = start
             start = qualified_start(code, start)
+            qualifier = re.sub(r"\s+", "", code[start:bare])
         if is_write(code, start, m.end()):
-            found.extend((obj, m.start()) for obj in sorted(owners))
+            found.extend((obj, m.start(), qualifier, start) for obj in sorted(owners))
     return found
 
 
@@ -163,18 +215,39 @@ def scan(game):
     for path in sorted(game.rglob("*")):
         if path.suffix in SUFFIXES and path.is_file():
             files[path] = path.read_text(errors="replace")
-    modules = modules_of(files)
+    modules, homes = modules_of(files)
     writers = {obj: set() for obj in modules}
     sites = defaultdict(list)
+    unqualified = []  # writes of another namespace's state without its Namespace::
     for path, text in files.items():
         parts = path.relative_to(game).parts
         folder = parts[0] if len(parts) > 1 else "(root)"
         code = strip_code(text)
-        for obj, pos in writes_in(code, modules):
+        spans = namespace_spans(code)
+        for obj, pos, qualifier, begin in writes_in(code, modules):
             writers[obj].add(folder)
             line = code.count("\n", 0, pos) + 1
-            sites[obj].append(f"{path.relative_to(game)}:{line}")
-    return writers, sites
+            site = f"{path.relative_to(game)}:{line}"
+            sites[obj].append(site)
+            home = homes[obj]
+            if home and namespace_at(spans, pos) != home and \
+                    not qualifier.rstrip(":").endswith(home):
+                unqualified.append((path, begin, f"{site}: {obj} of {home} written without "
+                                                  f"{home}::", home))
+    return writers, sites, unqualified
+
+
+def qualify(unqualified):
+    """Writes Namespace:: before each of the given writes, in place."""
+    by_file = defaultdict(set)
+    for path, begin, _message, home in unqualified:
+        by_file[path].add((begin, home))
+    for path, inserts in by_file.items():
+        text = path.read_text()
+        for begin, home in sorted(inserts, reverse=True):
+            text = text[:begin] + home + "::" + text[begin:]
+        path.write_text(text)
+        print(f"{path}: {len(inserts)} writes qualified")
 
 
 def read_table(path):
@@ -205,18 +278,24 @@ def main():
                         help="the committed table (default: GAME/state/WRITERS.txt)")
     parser.add_argument("--print", action="store_true", help="print the table found")
     parser.add_argument("--sites", metavar="OBJECT", help="list each write of OBJECT")
+    parser.add_argument("--qualify", action="store_true",
+                        help="write Namespace:: before each unqualified write of another "
+                             "namespace's state, in place")
     args = parser.parse_args()
     game = args.game.resolve()
     if not game.is_dir():
         print(f"{game}: not a folder", file=sys.stderr)
         return 2
 
-    writers, sites = scan(game)
+    writers, sites, unqualified = scan(game)
     if not writers:
         print(f"{game}: no MODULE_STATE declarations", file=sys.stderr)
         return 2
     if args.print:
         sys.stdout.write(format_table(writers))
+        return 0
+    if args.qualify:
+        qualify(unqualified)
         return 0
     if args.sites:
         if args.sites not in writers:
@@ -248,6 +327,12 @@ def main():
         for folder in sorted(listed - found):
             print(f"{obj}: {table_path.name} lists {folder}, which no longer writes it")
             failed = True
+    for _path, _begin, message, _home in unqualified:
+        print(message)
+    if unqualified:
+        print("another namespace's state is written with its Namespace:: in front "
+              "(--qualify writes them)")
+        failed = True
     if failed:
         print(f"the writers differ from {table_path}: mend the code, or the table once the "
               f"new writer is reviewed (--print gives the table found)")

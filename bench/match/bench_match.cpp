@@ -27,7 +27,7 @@
 
 namespace {
 
-long g_frames = 0;
+long gFrames = 0;
 
 // Headless platform, memory display and the picture set, once per run.
 void OpenGame(const std::string& script) {
@@ -42,7 +42,7 @@ void OpenGame(const std::string& script) {
     LumablitHost host{};
     host.tickCount = [] { return GetTickCount(); };
     host.presented = [] {
-        ++g_frames;
+        ++gFrames;
         PlatformFramePresented();
     };
     ddSetHost(&host);
@@ -177,10 +177,10 @@ void BM_HeadlessVersusRound(benchmark::State& state) {
         StageChoice = 0;
         Main2::BuildStage();
         Main2::PrepareFighters();
-        g_frames = 0;
+        gFrames = 0;
         state.ResumeTiming();
         RunMatch();
-        frames += g_frames;
+        frames += gFrames;
     }
     state.SetItemsProcessed(frames);
     state.counters["frames_per_round"] =

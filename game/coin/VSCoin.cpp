@@ -40,7 +40,7 @@ void CoinSetup() {
         CoinVY[n] = static_cast<int16_t>(RandomWhole(36, -18));
     }
     CoinSpin = 0;
-    for (int i = 0; i < kSlots; ++i) CoinsHeld[i] = 0;
+    for (int i = 0; i < kSlots; ++i) PlayerModule::CoinsHeld[i] = 0;
     switch (PlayerCountIdx) {
         case 1:
             CoinTarget = 10;
@@ -80,23 +80,23 @@ void CoinStep() {
 
 void CoinVictory() {
     StartVersusBanner();
-    VersusBannerFrame = 0;
+    Main_Module::VersusBannerFrame = 0;
     for (int i = 0; i <= LastSlot(); ++i)
-        if (CoinsHeld[i] >= CoinTarget && Wins[i] < 255) Wins[i] += 1;
+        if (CoinsHeld[i] >= CoinTarget && Wins[i] < 255) PlayerModule::Wins[i] += 1;
     for (;;) {
-        const int f = ++VersusBannerFrame;
+        const int f = ++Main_Module::VersusBannerFrame;
         MoveVersusBanner(f, true);
         if (f >= 120) break;
         SUPER_MODULE::WaitMs(FrameDelay);
         DrawBattlefield();
     }
     DropKeyEvents();  // pressed during the banner, they would act on the menus after it
-    for (int i = 0; i <= LastSlot(); ++i) Stock[i] = 2;
-    FightersOut = 0;
-    QuitRequested = True;
-    VersusBanner = False;
-    MenuPage = kModeChoice;
-    BattleMode = True;
+    for (int i = 0; i <= LastSlot(); ++i) PlayerModule::Stock[i] = 2;
+    Main_Module::FightersOut = 0;
+    Main_Module::QuitRequested = True;
+    Main_Module::VersusBanner = False;
+    Main_Module::MenuPage = kModeChoice;
+    Main_Module::BattleMode = True;
 }
 
 }  // namespace VSCoin

@@ -29,14 +29,14 @@ bool HalfChanceTest() { return Random(120) > CpuHandicap / 2; }
 
 // Flap input pressed or released.
 void SetFlap(int i, bool on) {
-    InFlap[i] = ToFlag(on);
-    InFlapHold[i] = ToFlag(on);
+    PlayerModule::InFlap[i] = ToFlag(on);
+    PlayerModule::InFlapHold[i] = ToFlag(on);
 }
 
-void FacePlayer(int i) { FacingRight[i] = ToFlag(PosX[0] >= PosX[i]); }
+void FacePlayer(int i) { PlayerModule::FacingRight[i] = ToFlag(PosX[0] >= PosX[i]); }
 
 void FireSuper(int i, bool turn = true) {
-    InUp[i] = True;
+    PlayerModule::InUp[i] = True;
     SetFlap(i, true);
     if (turn) FacePlayer(i);
 }
@@ -66,7 +66,7 @@ void AvoidPlatforms(int i) {
     for (const Box& b : PlatformBoxes()) {
         if (PosX[i] + 32 >= b.left && PosX[i] <= b.right && PosY[i] + 64 >= b.top &&
             PosY[i] + 4 <= b.bottom) {
-            if (VelY[i] < 0) VelY[i] /= 4;
+            if (VelY[i] < 0) PlayerModule::VelY[i] /= 4;
             SetFlap(i, false);
         }
     }
@@ -130,7 +130,7 @@ bool SpecialMoves(int i) {
     const double x0 = PosX[0], xi = PosX[i];
     const int y0 = PosY[0], yi = PosY[i];
     auto move = [&](CharacterId character) {
-        Character[i] = CharacterNumber(character);
+        PlayerModule::Character[i] = CharacterNumber(character);
         SpecialSuperTimer = 0;
         FireSuper(i);
     };
@@ -152,9 +152,9 @@ bool DefaultStep(int i) {
     const int y0 = PosY[0], yi = PosY[i];
     SetFlap(i, yi >= TargetHeight());
     if (yi <= y0) {
-        if (x0 >= xi) InRight[i] = True;
-        else InLeft[i] = True;
-        FacingRight[i] = ToFlag(x0 >= xi);
+        if (x0 >= xi) PlayerModule::InRight[i] = True;
+        else PlayerModule::InLeft[i] = True;
+        PlayerModule::FacingRight[i] = ToFlag(x0 >= xi);
         if (x0 >= xi && x0 <= xi + 128 && ChanceTest()) CpuChasing[i] = True;
         if (x0 <= xi && xi <= x0 + 128 && ChanceTest()) CpuChasing[i] = True;
     }
@@ -170,15 +170,17 @@ bool DefaultStep(int i) {
 
 void CourseSetup() {
     Main_Module::Randomize();
-    auto& choice = Main_Module::StageChoice;
+    // A battlefield, drawn straight into StageChoice: never 2 (no battlefield of its own), and
+    // not the groundless night sky for a fighter that needs ground.
+    auto& stage = Main_Module::StageChoice;
     const bool needsGround = Traits(Character[0]).needs == Needs::Ground;
     do {
-        choice = static_cast<uint8_t>(Random(6));
-    } while (choice == Main_Module::kChoiceNightSky ||
-             (choice == Main_Module::kStageNightSky && needsGround));
+        stage = static_cast<uint8_t>(Random(6));
+    } while (stage == 2 || (stage == Main_Module::kStageNightSky && needsGround));
     for (int i = 1; i < kSlots; ++i) {
-        Character[i] = static_cast<uint8_t>(Random(StageCount > 7 ? 10 : 6));
-        if (StageCount > 14) Character[i] = static_cast<uint8_t>(Random(kPlayerCharacters));
+        PlayerModule::Character[i] = static_cast<uint8_t>(Random(StageCount > 7 ? 10 : 6));
+        if (StageCount > 14)
+            PlayerModule::Character[i] = static_cast<uint8_t>(Random(kPlayerCharacters));
     }
 
     struct Row {
@@ -188,37 +190,38 @@ void CourseSetup() {
                              {70, 1},  {50, 2},  {30, 3}, {10, 3}};
     if (StageCount < 8) {
         CpuHandicap = kRows[StageCount].handicap;
-        PlayerCountIdx = kRows[StageCount].fighters;
+        Main_Module::PlayerCountIdx = kRows[StageCount].fighters;
     } else {
         CpuHandicap = 10;
-        PlayerCountIdx = IsTrue(SpecialRound) ? 1 : 3;
+        Main_Module::PlayerCountIdx = IsTrue(SpecialRound) ? 1 : 3;
     }
     if (StageCount == 0) {
-        for (int i = 0; i < kSlots; ++i) Gauge[i] = 0;
-        Out[0] = False;
-        Stock[0] = Main_Module::StockSetting;
+        for (int i = 0; i < kSlots; ++i) PlayerModule::Gauge[i] = 0;
+        PlayerModule::Out[0] = False;
+        PlayerModule::Stock[0] = Main_Module::StockSetting;
     }
     if (StageCount == 7) {
         constexpr CharacterId kLineUp[] = {CharacterId::JetDash, CharacterId::Bursts,
                                            CharacterId::Dive};
-        for (int i = 1; i < kSlots; ++i) Character[i] = CharacterNumber(kLineUp[i - 1]);
+        for (int i = 1; i < kSlots; ++i)
+            PlayerModule::Character[i] = CharacterNumber(kLineUp[i - 1]);
     }
 
     if (StageCount >= 8 && StageCount <= 252 && StageCount % 4 == 0) {
         if (const auto standIn = Traits(Character[0]).specialStageStandIn)
-            Character[0] = CharacterNumber(*standIn);
-        choice = Main_Module::kStageNightSky;
-        Gauge[1] = 0;
+            PlayerModule::Character[0] = CharacterNumber(*standIn);
+        stage = Main_Module::kStageNightSky;
+        PlayerModule::Gauge[1] = 0;
     }
 
-    Stock[0] += 1;
+    PlayerModule::Stock[0] += 1;
     LoseLife(0);
     for (int i = 1; i <= PlayerCountIdx; ++i) {
-        if (Gauge[i] == 100) Gauge[i] = 90;
+        if (Gauge[i] == 100) PlayerModule::Gauge[i] = 90;
         CpuChasing[i] = False;
         CpuEvading[i] = False;
-        Out[i] = False;
-        Stock[i] = static_cast<int16_t>(Main_Module::StockSetting + 1);
+        PlayerModule::Out[i] = False;
+        PlayerModule::Stock[i] = static_cast<int16_t>(Main_Module::StockSetting + 1);
         LoseLife(i);
     }
     BuildStage();
@@ -227,8 +230,9 @@ void CourseSetup() {
 void SteerComputers() {
     Main_Module::Randomize();
     for (int i = 1; i < kSlots; ++i) {
-        InUp[i] = InLeft[i] = InRight[i] = InDown[i] = InFlap[i] = False;
-        InFlapHold[i] = 0;
+        PlayerModule::InUp[i] = PlayerModule::InLeft[i] = PlayerModule::InRight[i] =
+            PlayerModule::InDown[i] = PlayerModule::InFlap[i] = False;
+        PlayerModule::InFlapHold[i] = 0;
     }
     for (int i = 1; i <= PlayerCountIdx && i < kSlots; ++i) {
         CpuFlapBurst[i] = static_cast<uint8_t>(19 - CpuHandicap / 10);
@@ -257,13 +261,13 @@ void ChaseStep(int i) {
         return;
     }
     if (x0 <= xi + 32) {
-        if (VelY[i] < 0) VelY[i] /= 2;
-        InLeft[i] = True;
+        if (VelY[i] < 0) PlayerModule::VelY[i] /= 2;
+        PlayerModule::InLeft[i] = True;
         SetFlap(i, false);
     }
     if (x0 + 32 >= xi) {
-        if (VelY[i] < 0) VelY[i] /= 2;
-        InRight[i] = True;
+        if (VelY[i] < 0) PlayerModule::VelY[i] /= 2;
+        PlayerModule::InRight[i] = True;
         SetFlap(i, false);
     }
     AvoidPlatforms(i);
@@ -280,7 +284,7 @@ void EvadeStep(int i) {
     // Flies away from where the player is heading.
     auto flee = [i](bool left) {
         (left ? InLeft : InRight)[i] = True;
-        FacingRight[i] = ToFlag(!left);
+        PlayerModule::FacingRight[i] = ToFlag(!left);
         SetFlap(i, true);
     };
     if (PosY[i] >= target) flee(VelX[0] >= 0);

@@ -34,15 +34,15 @@ int LastSlot() { return PlayerCountIdx < kSlots ? PlayerCountIdx : kSlots - 1; }
 bool HoldCaught() {
     for (int i = 0; i <= LastSlot(); ++i) {
         if (!IsTrue(Captured[i])) continue;
-        PosY[i] = kHeldY;
+        PlayerModule::PosY[i] = kHeldY;
         if (CaptureFrames[i] != kHoldFrames) {
             CaptureFrames[i] += 1;
             continue;
         }
         CaptureFrames[i] = 0;
-        Captured[i] = False;
+        PlayerModule::Captured[i] = False;
         CreatureJump = 0;
-        Dying[i] = False;
+        PlayerModule::Dying[i] = False;
         if (IsTrue(MusicOn)) PlaySoundLooping(IsTrue(CpuMode) ? kMusicCourse : kMusicBattle);
         LoseLife(i);
         return true;
@@ -70,16 +70,16 @@ void Catch(int i) {
     const HitExtra extra = Traits(Character[i]).hitExtra;
     if (IsTrue(SuperArmed[i]) &&
         (extra == HitExtra::Finish || extra == HitExtra::FinishBesideVictim)) {
-        SuperInProgress = False;
-        SuperBackdropAlt = False;
+        Main_Module::SuperInProgress = False;
+        PlayerModule::SuperBackdropAlt = False;
     }
-    SuperRunning[i] = False;
-    SuperCooldown[i] = 20;
-    SuperArmed[i] = False;
-    SuperFrame[i] = 0;
-    Captured[i] = True;
+    PlayerModule::SuperRunning[i] = False;
+    PlayerModule::SuperCooldown[i] = 20;
+    PlayerModule::SuperArmed[i] = False;
+    PlayerModule::SuperFrame[i] = 0;
+    PlayerModule::Captured[i] = True;
     CaptureFrames[i] = 0;  // a hold left over from a quit match must not shorten this one
-    Dying[i] = True;
+    PlayerModule::Dying[i] = True;
     PlaySound(kSoundCreatureCatch);
     StopSound(kMusicBattle);
     StopSound(kMusicCourse);

@@ -62,7 +62,7 @@ void PickUpCoins(int slot, int a) {
         if (IsTrue(CoinTaken[k])) continue;
         if (!(!IsTrue(SuperArmed[slot]) && BlinkTimer[a] == 0 && !IsTrue(Dying[a]))) break;
         if (TouchesCoin(a, k)) {
-            CoinTaken[k] = True;
+            VSCoin::CoinTaken[k] = True;
             PlaySound(kSoundCoin);
             CoinsHeld[a] += 1;
         }
@@ -75,9 +75,9 @@ void DropCoins(int attacker, int victim) {
     for (int k = 0; k <= CoinCount && k < VSCoin::kMaxCoins; ++k) {
         if (CoinsHeld[victim] == 0) break;
         if (IsTrue(CoinTaken[k])) {
-            CoinTaken[k] = False;
-            CoinX[k] = PosX[attacker];
-            CoinY[k] = PosY[attacker];
+            VSCoin::CoinTaken[k] = False;
+            VSCoin::CoinX[k] = PosX[attacker];
+            VSCoin::CoinY[k] = PosY[attacker];
             CoinsHeld[victim] -= 1;
             dropped += 1;
         }
@@ -137,10 +137,10 @@ void ApplyHit(int attacker, int victim) {
         BlinkTimer[attacker] = 15;
         SuperFrame[attacker] = 1;
     } else if (armed) {
-        ZoomTimer = 1;
-        ZoomX = PosX[victim];
-        ZoomY = PosY[victim];
-        ZoomTarget = static_cast<uint8_t>(victim);
+        Main_Module::ZoomTimer = 1;
+        Main_Module::ZoomX = PosX[victim];
+        Main_Module::ZoomY = PosY[victim];
+        Main_Module::ZoomTarget = static_cast<uint8_t>(victim);
         Balloons[victim] = 1;
         ScreenEffects.FlashFrame(0x0000FF);
         if (t.strikeFlash) StrikeFlash[attacker] = 5;
@@ -167,7 +167,7 @@ void ApplyHit(int attacker, int victim) {
         }
         VictimGaugeBonus(victim);
     } else {
-        ShakeFrame = 1;
+        Main_Module::ShakeFrame = 1;
         if (!IsTrue(SpecialRound)) {
             AddGauge(attacker, 15);
             AddGauge(victim, 5);

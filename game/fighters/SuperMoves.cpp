@@ -88,13 +88,13 @@ bool Flurry(int s, int f) {  // 0
     const double x = 256 + 96 * s;
     if (f == 0) {
         PlaySound(kSoundHighCharge);
-        BlinkTimer[s] = 50;
+        PlayerModule::BlinkTimer[s] = 50;
         ShowCell(s, x, 256, False);
     } else {
         ShowCell(s, CellX[s] == x + 32 ? x + 64 : x + 32, 256, False);
     }
-    if (PosX[s] < 32) PosX[s] = 0;
-    if (PosX[s] > kRightEdge) PosX[s] = kRightEdge;
+    if (PosX[s] < 32) PlayerModule::PosX[s] = 0;
+    if (PosX[s] > kRightEdge) PlayerModule::PosX[s] = kRightEdge;
     if (f == 1) {
         PlaySound(kSoundSuperCharge);
         PlaySound(kSoundFlurry);
@@ -107,20 +107,20 @@ bool Uppercut(int s, int f) {  // 1
     if (f == 0) PlaySound(kSoundShortCharge);
     if (f == 1) PlaySound(kSoundDash);
     if (f == 2) {
-        VelX[s] = 30 * Sign(right);
-        VelY[s] = 0;
+        PlayerModule::VelX[s] = 30 * Sign(right);
+        PlayerModule::VelY[s] = 0;
         ShowCell(s, 256 + 32 * s, 320, right);
     }
-    if (f == 3) BlinkTimer[s] = 17;
+    if (f == 3) PlayerModule::BlinkTimer[s] = 17;
     if (f >= 3) {
         ShowCell(s, 768 + 32 * s, 256, right);
-        VelY[s] = -20;
-        VelX[s] = Sign(right);
+        PlayerModule::VelY[s] = -20;
+        PlayerModule::VelX[s] = Sign(right);
     }
     if (f == 8) PlaySound(kSoundUppercut);
     if (f == 20) {
-        VelY[s] = 3;
-        VelX[s] = 0;
+        PlayerModule::VelY[s] = 3;
+        PlayerModule::VelX[s] = 0;
     }
     return f == 20;
 }
@@ -132,7 +132,7 @@ bool Pillars(int s, int f) {  // 2
         CrossEdge(s);
         ShowCell(s, 768 + 64 * s, 320, right);
     }
-    if (f == 7) BlinkTimer[s] = 5;
+    if (f == 7) PlayerModule::BlinkTimer[s] = 5;
     if (f >= 8) {
         if (IsTrue(FlickerToggle[s])) ShowCell(s, 1024 + 32 * s, 256, right);
         else ShowCell(s, 1088 + 32 * s, 64, right);
@@ -146,16 +146,16 @@ bool Beam(int s, int f) {  // 3
     if (f == 0) {
         PlaySound(kSoundBeam);
         CrossEdge(s);
-        BeamX[s] = RoundHalfEven16(PosX[s] + 80 * Sign(right));
+        PlayerModule::BeamX[s] = RoundHalfEven16(PosX[s] + 80 * Sign(right));
         PlaySound(kSoundSuperCharge);
         ShowCell(s, 384 + 64 * s, 320, right);
     } else {
         const int before = BeamX[s];
-        BeamX[s] = RoundHalfEven16(BeamX[s] + 80 * Sign(right));
+        PlayerModule::BeamX[s] = RoundHalfEven16(BeamX[s] + 80 * Sign(right));
         if (before > 0 && BeamX[s] <= 0) SUPER_MODULE::WaitMs(kBeamHoldMs);
         ShowCell(s, 416 + 64 * s, 320, right);
     }
-    if (f == 45) VelX[s] = 0;
+    if (f == 45) PlayerModule::VelX[s] = 0;
     return f == 45;
 }
 
@@ -166,48 +166,48 @@ bool Dash(int s, int f) {  // 4
 
 bool Rampage(int s, int f) {  // 5
     if (s < kKeyboardFighters) {
-        if (KeyHeld(KeyDown[s])) DiveUp[s] = False;
-        if (KeyHeld(KeyUp[s])) DiveUp[s] = True;
+        if (KeyHeld(KeyDown[s])) PlayerModule::DiveUp[s] = False;
+        if (KeyHeld(KeyUp[s])) PlayerModule::DiveUp[s] = True;
     }
     if (f == 0) {
         for (int k = 0; k < 4; ++k) {
-            TrailX[s][k] = RoundHalfEven16(PosX[s]);
-            TrailY[s][k] = PosY[s];
+            PlayerModule::TrailX[s][k] = RoundHalfEven16(PosX[s]);
+            PlayerModule::TrailY[s][k] = PosY[s];
         }
         PlaySound(kSoundRampage);
-        BlinkTimer[s] = 10;
+        PlayerModule::BlinkTimer[s] = 10;
     }
-    VelY[s] = IsTrue(DiveUp[s]) ? -30 : 30;
+    PlayerModule::VelY[s] = IsTrue(DiveUp[s]) ? -30 : 30;
     if (PosY[s] + VelY[s] < -20) {
-        DiveUp[s] = False;
-        VelY[s] = 30;
+        PlayerModule::DiveUp[s] = False;
+        PlayerModule::VelY[s] = 30;
     } else if (PosY[s] + VelY[s] > kScreenHeight) {
-        DiveUp[s] = True;
-        VelY[s] = -30;
+        PlayerModule::DiveUp[s] = True;
+        PlayerModule::VelY[s] = -30;
     }
-    if (PosX[s] + VelX[s] < -16) FacingRight[s] = True;
-    else if (PosX[s] + VelX[s] > kScreenWidth + 16) FacingRight[s] = False;
-    VelX[s] = 50 * Sign(FacingRight[s]);
+    if (PosX[s] + VelX[s] < -16) PlayerModule::FacingRight[s] = True;
+    else if (PosX[s] + VelX[s] > kScreenWidth + 16) PlayerModule::FacingRight[s] = False;
+    PlayerModule::VelX[s] = 50 * Sign(FacingRight[s]);
     for (int k = 3; k > 0; --k) {
-        TrailX[s][k] = TrailX[s][k - 1];
-        TrailY[s][k] = TrailY[s][k - 1];
+        PlayerModule::TrailX[s][k] = TrailX[s][k - 1];
+        PlayerModule::TrailY[s][k] = TrailY[s][k - 1];
     }
-    TrailX[s][0] = RoundHalfEven16(PosX[s]);
-    TrailY[s][0] = PosY[s];
+    PlayerModule::TrailX[s][0] = RoundHalfEven16(PosX[s]);
+    PlayerModule::TrailY[s][0] = PosY[s];
     ShowCell(s, 896 + 32 * s, 256, FacingRight[s]);
     if (f < 30) return false;
     RestartBattleMusic();
-    VelY[s] = -5;
-    VelX[s] = 0;
+    PlayerModule::VelY[s] = -5;
+    PlayerModule::VelX[s] = 0;
     return true;
 }
 
 bool JetDash(int s, int f) {  // 6
     if (f == 0) {
         PlaySound(kSoundJetDash);
-        BlinkTimer[s] = 5;
+        PlayerModule::BlinkTimer[s] = 5;
     }
-    if (f == 1) VelX[s] = 30 * Sign(FacingRight[s]);
+    if (f == 1) PlayerModule::VelX[s] = 30 * Sign(FacingRight[s]);
     ShowCell(s, 256 + 32 * s, 320, FacingRight[s]);
     return f == 9;
 }
@@ -216,11 +216,11 @@ bool Bursts(int s, int f) {  // 7
     const Flag right = FacingRight[s];
     if (f == 5) ShowCell(s, 768 + 64 * s, 320, right);
     if (f == 24) {
-        BlinkTimer[s] = 4;
+        PlayerModule::BlinkTimer[s] = 4;
         PlaySound(kSoundSuperCharge);
     }
     if (f >= 24) {
-        VelX[s] = -20 * Sign(right);
+        PlayerModule::VelX[s] = -20 * Sign(right);
         if (IsTrue(FlickerToggle[s])) ShowCell(s, 800 + 64 * s, 320, right);
         else ShowCell(s, 896 + 32 * s, 64, right);
     }
@@ -229,29 +229,29 @@ bool Bursts(int s, int f) {  // 7
 
 bool Dive(int s, int f) {  // 8
     if (f == 0) {
-        for (int k = 0; k <= PlayerCountIdx && k < kSlots; ++k) VelX[k] /= 2;
+        for (int k = 0; k <= PlayerCountIdx && k < kSlots; ++k) PlayerModule::VelX[k] /= 2;
         PlaySound(kSoundSuperCharge);
-        BlinkTimer[s] = 19;
+        PlayerModule::BlinkTimer[s] = 19;
         ShowCell(s, 1056, 64, False);
         return false;
     }
     if (f == 1) PlaySound(kSoundDive);
     ShowCell(s, 1024, 64, False);
-    VelY[s] = f == 20 ? 0 : 30;
-    VelX[s] = 0;
+    PlayerModule::VelY[s] = f == 20 ? 0 : 30;
+    PlayerModule::VelX[s] = 0;
     return f == 20;
 }
 
 bool Stand(int s, int f) {  // 9
     const bool ended = Finish(s, f, SuperBackdropAlt, 5) || f == 2;
-    if (AfterHitTimer[s] != 0) AfterHitTimer[s] -= 1;
+    if (AfterHitTimer[s] != 0) PlayerModule::AfterHitTimer[s] -= 1;
     return ended;
 }
 
 bool Blast(int s, int f) {  // 10
     if (f == 0) {
         PlaySound(kSoundTeleport);
-        BlinkTimer[s] = 5;
+        PlayerModule::BlinkTimer[s] = 5;
         CrossEdge(s);
     }
     if (f == 4) {
@@ -266,9 +266,9 @@ bool Blast(int s, int f) {  // 10
 bool Charge(int s, int f) {  // 11
     if (f == 0) {
         FaceSlot0(s);
-        BlinkTimer[s] = 20;
-        VelX[s] = 30 * Sign(SuperFacing[s]);
-        VelY[s] = 0;
+        PlayerModule::BlinkTimer[s] = 20;
+        PlayerModule::VelX[s] = 30 * Sign(SuperFacing[s]);
+        PlayerModule::VelY[s] = 0;
         ShowCell(s, 224, 0, SuperFacing[s], kSpecialMirrorRow);
     }
     return f == 15;
@@ -277,25 +277,25 @@ bool Charge(int s, int f) {  // 11
 bool Leap(int s, int f) {  // 12
     if (f == 0) {
         FaceSlot0(s);
-        BlinkTimer[s] = 1;
-        VelX[s] = 5 * Sign(SuperFacing[s]);
+        PlayerModule::BlinkTimer[s] = 1;
+        PlayerModule::VelX[s] = 5 * Sign(SuperFacing[s]);
     }
-    if (f <= 1) VelY[s] = -40;
-    if (f == 2) VelY[s] = -30;
+    if (f <= 1) PlayerModule::VelY[s] = -40;
+    if (f == 2) PlayerModule::VelY[s] = -30;
     if (f == 16) {
-        VelY[s] = 3;
-        VelX[s] = 0;
+        PlayerModule::VelY[s] = 3;
+        PlayerModule::VelX[s] = 0;
     }
-    if (f == 17) VelY[s] = 6;
+    if (f == 17) PlayerModule::VelY[s] = 6;
     const int column = f <= 1 ? 0 : f == 2 ? 32 : f == 16 ? 64 : f >= 17 ? 96 : -1;
     if (column >= 0) ShowCell(s, column, 64, SuperFacing[s], kSpecialMirrorRow);
     return f == 30;
 }
 
 bool Swoop(int s, int f) {  // 13
-    if (f == 0) BlinkTimer[s] = 20;
-    VelX[s] = PosX[0] < PosX[1] ? -15 : 15;
-    VelY[s] = f == 30 ? 0 : 15;
+    if (f == 0) PlayerModule::BlinkTimer[s] = 20;
+    PlayerModule::VelX[s] = PosX[0] < PosX[1] ? -15 : 15;
+    PlayerModule::VelY[s] = f == 30 ? 0 : 15;
     ShowCell(s, 0, 128, SuperFacing[s], kSpecialMirrorRow);
     return f == 30;
 }
@@ -304,9 +304,9 @@ bool Throw(int s, int f) {  // 14
     Stop(s);
     ShowCell(s, f <= 10 ? 128 : f >= 19 ? 288 : 160 + 32 * ((f - 11) / 2), 64, False);
     if (f == 17) {
-        SuperObjectOn = True;
-        SuperObjectX = PosX[1];
-        SuperObjectY = PosY[1] + 2;
+        PlayerModule::SuperObjectOn = True;
+        PlayerModule::SuperObjectX = PosX[1];
+        PlayerModule::SuperObjectY = PosY[1] + 2;
     }
     return f == 30;
 }
@@ -317,10 +317,10 @@ bool Curse(int s, int) {  // 15
         if (k == s) continue;
         Stop(k);
         if (IsTrue(Dying[k])) continue;
-        Balloons[k] = 1;
-        BlinkTimer[k] = 0;
+        PlayerModule::Balloons[k] = 1;
+        PlayerModule::BlinkTimer[k] = 0;
     }
-    BlinkTimer[s] = 30;
+    PlayerModule::BlinkTimer[s] = 30;
     ShowCell(s, 640 + 32 * s, 256, False);
     return true;
 }
@@ -423,7 +423,7 @@ void CreatureTests(int a, const CharacterTraits& t) {
     if (IsTrue(CreatureStruck) || StageNumber == kStageDayGround || StageNumber == kStageNightSky)
         return;
     if (!t.creatureTest(a)) return;
-    CreatureStruck = True;
+    CPU_MODE::CreatureStruck = True;
     if (t.hitExtra == HitExtra::Kamikaze) {
         EndSuper(a);
         VelY[a] = -2;

@@ -110,7 +110,7 @@ void LoseLife(int s) {
     // Also for a fighter that goes out: a super left armed would stay on for the whole match.
     EndSuper(s);
     if (Stock[s] == 0) {
-        FightersOut += 1;
+        Main_Module::FightersOut += 1;
         Captured[s] = False;
         Out[s] = True;
         return;

@@ -46,17 +46,17 @@ void SuperBackdrops() {
 void ThrownObject() {
     if (!IsTrue(SuperObjectOn)) return;
     BlitKeyed(SurfTukkomiSheet, 0, 256, 0, 32, 64, SuperObjectX, SuperObjectY);
-    SuperObjectX -= 20;
+    PlayerModule::SuperObjectX -= 20;
     if (SuperObjectY < PosY[0]) {
-        SuperObjectY += 5;
-        if (SuperObjectY > PosY[0]) SuperObjectY -= 5;
+        PlayerModule::SuperObjectY += 5;
+        if (SuperObjectY > PosY[0]) PlayerModule::SuperObjectY -= 5;
     } else if (SuperObjectY > PosY[0]) {
-        SuperObjectY -= 5;
+        PlayerModule::SuperObjectY -= 5;
     }
-    if (SuperObjectX > kScreenWidth) SuperObjectX = 0;
-    if (SuperObjectX < 0) SuperObjectX = kScreenWidth;
-    if (SuperObjectY > kScreenHeight) SuperObjectY = 0;
-    if (SuperObjectY < 0) SuperObjectY = kScreenHeight;
+    if (SuperObjectX > kScreenWidth) PlayerModule::SuperObjectX = 0;
+    if (SuperObjectX < 0) PlayerModule::SuperObjectX = kScreenWidth;
+    if (SuperObjectY > kScreenHeight) PlayerModule::SuperObjectY = 0;
+    if (SuperObjectY < 0) PlayerModule::SuperObjectY = kScreenHeight;
 }
 
 void Coins() {

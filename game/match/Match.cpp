@@ -36,7 +36,7 @@ bool AnyDying(bool onlyIn) {
 }
 
 void ResetStock() {
-    for (int i = 0; i <= PlayerCountIdx && i < kSlots; ++i) Stock[i] = 2;
+    for (int i = 0; i <= PlayerCountIdx && i < kSlots; ++i) PlayerModule::Stock[i] = 2;
     FightersOut = 0;
 }
 
@@ -90,7 +90,7 @@ bool PlayRound() {
 // Between two stages of the course. True: the next stage starts; false: the way out.
 bool NextStageScreen() {
     SpecialRound = False;
-    SuperObjectOn = False;
+    PlayerModule::SuperObjectOn = False;
     CPU_MODE::CreatureJump = 0;
     CoinMode = False;
     BattleMode = False;
@@ -107,11 +107,11 @@ bool NextStageScreen() {
         DoEvents();
         if (IsTrue(StartRequest)) {
             EntryOn = False;
-            Entered[0] = False;
-            if (StockSetting >= 1 && StockSetting <= 2) Stock[0] += 1;
-            else if (StockSetting >= 3 && StockSetting <= 5) Stock[0] += 2;
-            else if (StockSetting >= 6 && StockSetting <= 8) Stock[0] += 3;
-            else if (StockSetting == 9) Stock[0] += 4;
+            PlayerModule::Entered[0] = False;
+            if (StockSetting >= 1 && StockSetting <= 2) PlayerModule::Stock[0] += 1;
+            else if (StockSetting >= 3 && StockSetting <= 5) PlayerModule::Stock[0] += 2;
+            else if (StockSetting >= 6 && StockSetting <= 8) PlayerModule::Stock[0] += 3;
+            else if (StockSetting == 9) PlayerModule::Stock[0] += 4;
             StopSound(kMusicTitle);
             CourseBanner = False;
             return true;
@@ -125,21 +125,21 @@ void WayOut() {
         StageSelectOn = True;
         MenuPage = kPlayerCount;
     }
-    for (int i = 0; i < kSlots; ++i) CoinsHeld[i] = 0;
+    for (int i = 0; i < kSlots; ++i) PlayerModule::CoinsHeld[i] = 0;
     if (IsTrue(CpuMode)) {
         CpuMode = False;
         MenuPage = kMainMenu;
     }
-    for (int i = 0; i < kSlots; ++i) Entered[i] = False;
+    for (int i = 0; i < kSlots; ++i) PlayerModule::Entered[i] = False;
     SpecialRound = False;
-    SuperObjectOn = False;
+    PlayerModule::SuperObjectOn = False;
     CPU_MODE::CreatureY = 456;
     CPU_MODE::CreatureJump = 0;
     CPU_MODE::CreatureStruck = False;
     CPU_MODE::CreatureSpeed = 0;
     CPU_MODE::CreatureStruckFrame = 0;
-    Out[2] = False;
-    Out[3] = False;
+    PlayerModule::Out[2] = False;
+    PlayerModule::Out[3] = False;
     StageCount = 0;
     MenuCursorY = kMenuRow1;
     InMatch = False;
@@ -162,7 +162,8 @@ void RunMatch() {
         if (IsTrue(CoinMode)) VSCoin::CoinSetup();
         RunIntro();
         if (IsTrue(MusicOn)) PlaySoundLooping(IsTrue(CpuMode) ? kMusicCourse : kMusicBattle);
-        InUp[2] = InLeft[2] = InRight[2] = InDown[2] = False;
+        PlayerModule::InUp[2] = PlayerModule::InLeft[2] = PlayerModule::InRight[2] =
+            PlayerModule::InDown[2] = False;
         QuitRequested = False;
         if (!PlayRound()) continue;
         SpecialShown = False;
@@ -179,7 +180,7 @@ void VersusRoundEnd() {
     const bool winner = FightersOut == PlayerCountIdx;
     if (winner)
         for (int i = 0; i < kSlots; ++i)
-            if (!IsTrue(Out[i]) && Wins[i] < 255) Wins[i] += 1;
+            if (!IsTrue(Out[i]) && Wins[i] < 255) PlayerModule::Wins[i] += 1;
     StartVersusBanner();
     for (int n = 1;; ++n) {
         VersusBannerFrame = static_cast<int16_t>(n);
@@ -255,8 +256,8 @@ void SpecialRoundIntro() {
         DrawBattlefield();
         Frame();
     }
-    Out[2] = True;
-    Out[3] = True;
+    PlayerModule::Out[2] = True;
+    PlayerModule::Out[3] = True;
 }
 
 }  // namespace Main_Module

@@ -14,26 +14,26 @@ void PollKeys() {
     if (!IsTrue(InMatch)) return;
     for (int i = 0; i <= PlayerCountIdx && i < kSlots; ++i) {
         if (i == 2) {
-            InFlap[2] = ToFlag(KeyHeld(vk::LButton));
-            InFlapHold[2] = ToFlag(KeyHeld(vk::RButton));
+            PlayerModule::InFlap[2] = ToFlag(KeyHeld(vk::LButton));
+            PlayerModule::InFlapHold[2] = ToFlag(KeyHeld(vk::RButton));
             return;
         }
         if (i == 1 && IsTrue(CpuMode)) return;
         if (IsTrue(Out[i])) continue;
         if (KeyHeld(KeyUp[i])) {
-            InUp[i] = True;
+            PlayerModule::InUp[i] = True;
         } else {
-            InUp[i] = False;
-            UpSeen[i] = False;
+            PlayerModule::InUp[i] = False;
+            PlayerModule::UpSeen[i] = False;
         }
         if (KeyHeld(KeyLeft[i])) SteerLeft(i, kKeyboardTurnSounds);
-        else InLeft[i] = False;
+        else PlayerModule::InLeft[i] = False;
         if (KeyHeld(KeyRight[i])) SteerRight(i, kKeyboardTurnSounds);
-        else InRight[i] = False;
-        InDown[i] = ToFlag(KeyHeld(KeyDown[i]));
+        else PlayerModule::InRight[i] = False;
+        PlayerModule::InDown[i] = ToFlag(KeyHeld(KeyDown[i]));
         if (!KeyHeld(KeyUp[i]) && KeyHeld(KeyA[i]) && KeyHeld(KeyB[i])) continue;
-        if (!IsTrue(UpSeen[i])) InFlap[i] = ToFlag(KeyHeld(KeyA[i]));
-        if (IsTrue(InLeft[i]) && IsTrue(InRight[i])) InLeft[i] = False;
+        if (!IsTrue(UpSeen[i])) PlayerModule::InFlap[i] = ToFlag(KeyHeld(KeyA[i]));
+        if (IsTrue(InLeft[i]) && IsTrue(InRight[i])) PlayerModule::InLeft[i] = False;
     }
 }
 

@@ -200,7 +200,7 @@ void StrikeFlashStep(int i) {
         SUPER_MODULE::WaitMs(1000);
     }
     if (s <= 4) Burst(s == 4 ? 2 : s == 3 ? 1 : 3, i);
-    StrikeFlash[i] = static_cast<uint8_t>(s - 1);
+    PlayerModule::StrikeFlash[i] = static_cast<uint8_t>(s - 1);
 }
 
 }  // namespace
@@ -225,9 +225,9 @@ void HyperSequence(int slot) {
         WaitFrames(1.5);
         HyperFrame(slot);
         if (SequenceFrame >= kHyperFrames - 1) {
-            if (!(IsTrue(SpecialRound) && slot == 1)) Gauge[slot] = 0;
+            if (!(IsTrue(SpecialRound) && slot == 1)) PlayerModule::Gauge[slot] = 0;
             SequenceFrame = 0;
-            GaugeFullSounded[slot] = False;
+            PlayerModule::GaugeFullSounded[slot] = False;
             return;
         }
         SequenceFrame += 1;
@@ -246,13 +246,13 @@ void SichiseiFrame() {
 }
 
 void SichiseiSequence(int slot) {
-    CellX[slot] = 256 + 32 * slot;
-    CellY[slot] = IsTrue(FacingRight[slot]) ? 448 : 320;
-    PosX[slot] += IsTrue(FacingRight[slot]) ? 30 : -30;
+    PlayerModule::CellX[slot] = 256 + 32 * slot;
+    PlayerModule::CellY[slot] = IsTrue(FacingRight[slot]) ? 448 : 320;
+    PlayerModule::PosX[slot] += IsTrue(FacingRight[slot]) ? 30 : -30;
     RunFrames(kSichiseiFrames, &SichiseiFrame, 1.5);
     PlaySound(kSoundMagicBlast);
     PlaySound(kSoundHeavyLanding);
-    VelX[slot] = 0;
+    PlayerModule::VelX[slot] = 0;
     SequenceFrame = 0;
 }
 
@@ -296,8 +296,8 @@ void TendonFrame() {
 void TendonSequence(int slot) {
     Randomize();
     RunFrames(kTendonFrames, &TendonFrame, 1);
-    VelX[slot] = 0;
-    SuperFrame[slot] = 30;
+    PlayerModule::VelX[slot] = 0;
+    PlayerModule::SuperFrame[slot] = 30;
     SequenceFrame = 0;
 }
 

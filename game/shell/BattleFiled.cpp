@@ -45,19 +45,19 @@ void Caption(const char* text) {
 
 // Set once Config.UAC has been read: closing the window before that must not overwrite the
 // player's file with the defaults.
-bool settingsRead = false;
+bool gSettingsRead = false;
 
 void Form_Activate() { GameMain(); }
 
 // Closing the window keeps what was set on the options page.
 void Form_Unload() {
-    if (settingsRead) WriteSettings();
+    if (gSettingsRead) WriteSettings();
 }
 
 }  // namespace
 
 void GameMain() {
-    settingsRead = false;
+    gSettingsRead = false;
     ConnectModules();
     Guarded([] { ddSetBitDepth(8); });
     Guarded([] { SUPER_MODULE::HideCursor(True); });
@@ -72,20 +72,20 @@ void GameMain() {
     Guarded([hwnd] { Echowave::SoundInit(hwnd); });
     Guarded([] {
         ReadSettings();
-        settingsRead = true;
+        gSettingsRead = true;
     });
     Guarded([] { PlayerModule::SetKeyLayout(); });
     Guarded([] {
-        MusicMarkerX = 210;
-        MusicMarkerW = 90;
+        Main_Module::MusicMarkerX = 210;
+        Main_Module::MusicMarkerW = 90;
         PlaceOptionMarkers();
         PlaceMusicMarker();
         PlaceStageCursor();
     });
     Guarded([] {
         const float first[4] = {350, 50, 200, 550};
-        for (int i = 0; i < 4; ++i) SceneryX[i] = first[i];
-        for (int i = 4; i < 8; ++i) SceneryX[i] = SceneryX[i - 4] + 300;
+        for (int i = 0; i < 4; ++i) Main_Module::SceneryX[i] = first[i];
+        for (int i = 4; i < 8; ++i) Main_Module::SceneryX[i] = SceneryX[i - 4] + 300;
     });
     Guarded([] {
         Caption("WAVEファイル初期化中･･･");

@@ -59,8 +59,8 @@ void RecentreMouse() {
     MouseStillCount = 0;
 }
 
-bool mouseEntered = false;
-void NoteMouseEntry() { mouseEntered = true; }
+bool gMouseEntered = false;
+void NoteMouseEntry() { gMouseEntered = true; }
 
 }  // namespace
 
@@ -91,8 +91,8 @@ int ApplyEntryCodes(int slot, const EntryInput (&order)[6], EntryReader read, vo
                                          {kEntryLeft, kEntryB, Curse}};
     int matches = 0;
     auto enter = [&](PlayerModule::CharacterId character) {
-        Character[slot] = PlayerModule::CharacterNumber(character);
-        Entered[slot] = True;
+        PlayerModule::Character[slot] = PlayerModule::CharacterNumber(character);
+        PlayerModule::Entered[slot] = True;
         PlaySound(kSoundEntry);
         if (onMatch) onMatch();
         ++matches;
@@ -110,14 +110,15 @@ int ApplyEntryCodes(int slot, const EntryInput (&order)[6], EntryReader read, vo
 void CheckEntryComplete() {
     for (int i = 0; i <= PlayerCountIdx && i < kSlots; ++i)
         if (!IsTrue(Entered[i])) return;
-    StartRequest = True;
-    EntryOn = False;
+    Main_Module::StartRequest = True;
+    Main_Module::EntryOn = False;
 }
 
 void PLAYER3_Timer() {
     constexpr int slot = 2;
     if (IsTrue(Out[slot])) return;
-    InUp[slot] = InLeft[slot] = InRight[slot] = InDown[slot] = False;
+    PlayerModule::InUp[slot] = PlayerModule::InLeft[slot] = PlayerModule::InRight[slot] =
+        PlayerModule::InDown[slot] = False;
     SUPER_MODULE::GetMousePos();
     int32_t x = SUPER_MODULE::MouseX;
     int32_t y = SUPER_MODULE::MouseY;
@@ -131,8 +132,8 @@ void PLAYER3_Timer() {
         else if (x > kCentre && y > kCentre) dir = x > y ? Right : Down;
         else if (x > kCentre) dir = ax < ay ? Up : Right;
         switch (dir) {
-            case Up: InUp[slot] = True; break;
-            case Down: InDown[slot] = True; break;
+            case Up: PlayerModule::InUp[slot] = True; break;
+            case Down: PlayerModule::InDown[slot] = True; break;
             case Left: SteerLeft(slot, kPointerTurnSounds); break;
             case Right: SteerRight(slot, kPointerTurnSounds); break;
             case None: break;
@@ -146,9 +147,9 @@ void PLAYER3_Timer() {
     }
 
     if (IsTrue(EntryOn)) {
-        mouseEntered = false;
+        gMouseEntered = false;
         ApplyEntryCodes(slot, kDeviceOrder, &ReadFlags, &NoteMouseEntry);
-        if (mouseEntered) {
+        if (gMouseEntered) {
             x = y = kCentre;
             SUPER_MODULE::SetMousePos(kCentre, kCentre);
         }
@@ -163,43 +164,48 @@ void PLAYER3_Timer() {
 
 void Form_MouseDown(int16_t button, int16_t, float, float) {
     constexpr int slot = 2;
-    if (button == 1 && IsTrue(EntryOn)) InFlap[slot] = True;
+    if (button == 1 && IsTrue(EntryOn)) PlayerModule::InFlap[slot] = True;
     if (button == 2) {
-        if (IsTrue(EntryOn)) InFlapHold[slot] = True;
-        if (Gauge[slot] == PlayerModule::kGaugeFull && !IsTrue(EntryOn)) SuperArmed[slot] = True;
+        if (IsTrue(EntryOn)) PlayerModule::InFlapHold[slot] = True;
+        if (Gauge[slot] == PlayerModule::kGaugeFull && !IsTrue(EntryOn))
+            PlayerModule::SuperArmed[slot] = True;
     }
 }
 
 void Form_MouseUp(int16_t button, int16_t, float, float) {
     constexpr int slot = 2;
-    if (button == 1) InFlap[slot] = False;
-    if (button == 2) InFlapHold[slot] = False;
+    if (button == 1) PlayerModule::InFlap[slot] = False;
+    if (button == 2) PlayerModule::InFlapHold[slot] = False;
 }
 
 void PollJoystick() {
     constexpr int slot = 3;
-    InUp[slot] = InLeft[slot] = InRight[slot] = InDown[slot] = InFlap[slot] = False;
-    InFlapHold[slot] = False;
+    PlayerModule::InUp[slot] = PlayerModule::InLeft[slot] = PlayerModule::InRight[slot] =
+        PlayerModule::InDown[slot] = PlayerModule::InFlap[slot] = False;
+    PlayerModule::InFlapHold[slot] = False;
     JOYINFOEX info{};
     info.dwSize = sizeof info;
     info.dwFlags = 255;
     if (joyGetPosEx(0, &info) != JOYERR_NOERROR) return;
 
-    if (info.dwYpos > 50000) InDown[slot] = True;
-    if (info.dwYpos < 10000) InUp[slot] = True;
+    if (info.dwYpos > 50000) PlayerModule::InDown[slot] = True;
+    if (info.dwYpos < 10000) PlayerModule::InUp[slot] = True;
     if (info.dwXpos > 50000) SteerRight(slot, kPointerTurnSounds);
     if (info.dwXpos < 10000) SteerLeft(slot, kPointerTurnSounds);
 
     switch (info.dwButtons) {
-        case 1: InFlap[slot] = True; break;
-        case 2: InFlapHold[slot] = True; break;
-        case 3: InFlap[slot] = InFlapHold[slot] = True; break;
-        case 8: InFlap[slot] = InFlapHold[slot] = InUp[slot] = True; break;
+        case 1: PlayerModule::InFlap[slot] = True; break;
+        case 2: PlayerModule::InFlapHold[slot] = True; break;
+        case 3: PlayerModule::InFlap[slot] = PlayerModule::InFlapHold[slot] = True; break;
+        case 8:
+            PlayerModule::InFlap[slot] = PlayerModule::InFlapHold[slot] = PlayerModule::InUp[slot] =
+                True;
+            break;
         default: break;
     }
     // Buttons 1 and 2 together count only with the stick up.
     if (!IsTrue(InUp[slot]) && IsTrue(InFlap[slot]) && IsTrue(InFlapHold[slot]))
-        InFlap[slot] = InFlapHold[slot] = False;
+        PlayerModule::InFlap[slot] = PlayerModule::InFlapHold[slot] = False;
 
     if (IsTrue(EntryOn)) {
         ApplyEntryCodes(slot, kDeviceOrder, &ReadFlags);

@@ -25,8 +25,8 @@ namespace {
 
 void BackToMainMenu() {
     SetPLAYER3Enabled(false);
-    MenuPage = kMainMenu;
-    MenuCursorY = kMenuRow1;
+    Main_Module::MenuPage = kMainMenu;
+    Main_Module::MenuCursorY = kMenuRow1;
 }
 
 // A single key counts when two readings in a row both show it held; a key that was only
@@ -54,7 +54,7 @@ void EntryKeys(int16_t keyCode) {
         if (keyCode == vk::Shift || keyCode == vk::Ctrl) return;
         if (i == 2) return;  // the mouse and the joystick enter fighters 2 and 3
         if (i == 1 && IsTrue(CpuMode)) {
-            Entered[1] = Entered[2] = Entered[3] = True;
+            PlayerModule::Entered[1] = PlayerModule::Entered[2] = PlayerModule::Entered[3] = True;
             break;
         }
         ApplyEntryCodes(i, kKeyOrder, &ReadKeys);
@@ -83,11 +83,11 @@ uint8_t StepStock(uint8_t stock, int step) {
 
 void StepOption(int step) {
     switch (OptionItem) {
-        case kStockItem: StockSetting = StepStock(StockSetting, step); break;
+        case kStockItem: Main_Module::StockSetting = StepStock(StockSetting, step); break;
         case kGaugeItem: StepLadder(GaugeRateSetting, kGaugeRates, step); break;
         case kSpeedItem: StepLadder(FrameDelay, kFrameDelays, step); break;
-        case kMusicItem: MusicOn = step < 0 ? True : False; break;
-        case kLayoutItem: AltKeyLayout = step < 0 ? False : True; break;
+        case kMusicItem: Main_Module::MusicOn = step < 0 ? True : False; break;
+        case kLayoutItem: Main_Module::AltKeyLayout = step < 0 ? False : True; break;
         default: break;
     }
     PlaceOptionMarkers();
@@ -102,17 +102,17 @@ bool MoveCursor(int step) {
             if (MenuCursorY != kRows[r]) continue;
             const int next = r + step;
             const bool wraps = next < 0 || next > 2;
-            MenuCursorY = kRows[(next + 3) % 3];
+            Main_Module::MenuCursorY = kRows[(next + 3) % 3];
             return wraps;
         }
     } else if (MenuPage == kModeChoice) {
         if (MenuCursorY == kMenuRow2) {
-            MenuCursorY = kMenuRow1;
+            Main_Module::MenuCursorY = kMenuRow1;
             return true;
         }
-        if (MenuCursorY == kMenuRow1) MenuCursorY = kMenuRow2;
+        if (MenuCursorY == kMenuRow1) Main_Module::MenuCursorY = kMenuRow2;
     } else if (MenuPage == kOptions) {
-        OptionItem =
+        Main_Module::OptionItem =
             static_cast<uint8_t>((OptionItem + kOptionItemCount + step) % kOptionItemCount);
         PlaySound(kSoundMenu);
     }
@@ -127,84 +127,84 @@ bool Confirm() {
             int digit = static_cast<int>(GetTickCount() % 10);
             if (digit > 5) digit -= 5;
             if (digit == 5) digit = 0;
-            StageChoice = static_cast<uint8_t>(digit);
+            Main_Module::StageChoice = static_cast<uint8_t>(digit);
             PlaceStageCursor();
             return true;
         }
         BuildStage();
         ForgetMenuKeyPresses();
-        EntryOn = True;
-        StageSelectOn = False;
+        Main_Module::EntryOn = True;
+        Main_Module::StageSelectOn = False;
         return true;
     }
     if (MenuPage == kModeChoice) {
         PlaySound(kSoundMenu);
         if (MenuCursorY == kMenuRow2) {
-            CoinMode = True;
-            MenuPage = kPlayerCount;
-            MenuCursorY = kMenuRow1;
+            Main_Module::CoinMode = True;
+            Main_Module::MenuPage = kPlayerCount;
+            Main_Module::MenuCursorY = kMenuRow1;
             return true;
         }
         if (MenuCursorY == kMenuRow1) {
-            BattleMode = True;
-            MenuPage = kPlayerCount;
+            Main_Module::BattleMode = True;
+            Main_Module::MenuPage = kPlayerCount;
             return true;
         }
     }
     if (MenuPage == kPlayerCount) {
         if (MenuCursorY == kMenuRow3 && !IsTrue(AltKeyLayout)) {
             PlaySound(kSoundMenu);
-            PlayerCountIdx = 3;
-            StageSelectOn = True;
+            Main_Module::PlayerCountIdx = 3;
+            Main_Module::StageSelectOn = True;
             SetPLAYER3Enabled(true);
         } else if (MenuCursorY == kMenuRow2) {
             SetPLAYER3Enabled(true);
             PlaySound(kSoundMenu);
-            PlayerCountIdx = 2;
-            StageSelectOn = True;
+            Main_Module::PlayerCountIdx = 2;
+            Main_Module::StageSelectOn = True;
         } else if (MenuCursorY == kMenuRow1) {
             PlaySound(kSoundMenu);
-            PlayerCountIdx = 1;
-            StageSelectOn = True;
+            Main_Module::PlayerCountIdx = 1;
+            Main_Module::StageSelectOn = True;
         }
     }
     if (MenuPage == kMainMenu) {
         if (MenuCursorY == kMenuRow1) {
             PlaySound(kSoundMenu);
-            CpuMode = True;
+            Main_Module::CpuMode = True;
             ForgetMenuKeyPresses();
-            EntryOn = True;
-            MenuPage = kCourseEntry;
-            PlayerCountIdx = 0;
+            Main_Module::EntryOn = True;
+            Main_Module::MenuPage = kCourseEntry;
+            Main_Module::PlayerCountIdx = 0;
         } else if (MenuCursorY == kMenuRow2) {
             PlaySound(kSoundMenu);
-            MenuPage = kModeChoice;
-            StageChoice = 0;
+            Main_Module::MenuPage = kModeChoice;
+            Main_Module::StageChoice = 0;
             PlaceStageCursor();
-            MenuCursorY = kMenuRow1;
+            Main_Module::MenuCursorY = kMenuRow1;
             return true;
         } else if (MenuCursorY == kMenuRow3) {
             PlaySound(kSoundMenu);
-            MenuPage = kOpenOptions;
-            OptionItem = 0;
+            Main_Module::MenuPage = kOpenOptions;
+            Main_Module::OptionItem = 0;
         }
     }
     if (MenuPage == kOptions) {
         if (OptionItem == kHelpItem) {
             PlaySound(kSoundMenu);
-            MenuPage = kHelp;
+            Main_Module::MenuPage = kHelp;
             return true;
         }
         if (OptionItem == kBackItem) {
             PlaySound(kSoundMenu);
-            MenuPage = kCloseOptions;
-            OptionItem = 0;
+            Main_Module::MenuPage = kCloseOptions;
+            Main_Module::OptionItem = 0;
             SetKeyLayout();
         }
     }
     if (MenuPage == kHelp) {
         PlaySound(kSoundMenu);
-        MenuPage = kOptions;
+        Main_Module::MenuPage = kOptions;
         return true;
     }
     return false;
@@ -224,10 +224,11 @@ void MenuKeyDown(int16_t keyCode) {
 
     if (keyCode == vk::Esc) {
         if (MenuPage != kMainMenu) {
-            CoinMode = BattleMode = CpuMode = StageSelectOn = EntryOn = False;
+            Main_Module::CoinMode = Main_Module::BattleMode = Main_Module::CpuMode =
+                Main_Module::StageSelectOn = Main_Module::EntryOn = False;
             BackToMainMenu();
         } else {
-            QuitRequested = True;
+            Main_Module::QuitRequested = True;
         }
     }
 
@@ -236,14 +237,14 @@ void MenuKeyDown(int16_t keyCode) {
         if (keyCode == KeyDown[i] && MoveCursor(+1)) return;
         if (keyCode == KeyLeft[i]) {
             if (IsTrue(StageSelectOn)) {
-                if (StageChoice != 0) --StageChoice;
+                if (StageChoice != 0) --Main_Module::StageChoice;
                 PlaceStageCursor();
             }
             if (MenuPage == kOptions) StepOption(-1);
         }
         if (keyCode == KeyRight[i]) {
             if (IsTrue(StageSelectOn)) {
-                if (StageChoice != kChoiceRandom) ++StageChoice;
+                if (StageChoice != kChoiceRandom) ++Main_Module::StageChoice;
                 PlaceStageCursor();
             }
             if (MenuPage == kOptions) StepOption(+1);
@@ -255,11 +256,12 @@ void MenuKeyDown(int16_t keyCode) {
 
 void Form_KeyDown(int16_t keyCode, int16_t) {
     if (keyCode == vk::Esc && IsTrue(EntryOn)) {
-        if (IsTrue(CpuMode) && MenuPage != kCourseEntry) QuitRequested = True;
+        if (IsTrue(CpuMode) && MenuPage != kCourseEntry) Main_Module::QuitRequested = True;
         for (Flag& e : Entered) e = False;
-        CourseBanner = CoinMode = BattleMode = CpuMode = StageSelectOn = EntryOn = False;
-        IntroRolling = False;
-        BannerSlide = 0;
+        Main_Module::CourseBanner = Main_Module::CoinMode = Main_Module::BattleMode =
+            Main_Module::CpuMode = Main_Module::StageSelectOn = Main_Module::EntryOn = False;
+        Main_Module::IntroRolling = False;
+        Main_Module::BannerSlide = 0;
         BackToMainMenu();
         return;
     }
@@ -269,8 +271,8 @@ void Form_KeyDown(int16_t keyCode, int16_t) {
     }
     if (IsTrue(CourseBanner)) return;
     if (keyCode == vk::Esc && (IsTrue(CpuMode) || IsTrue(CoinMode) || IsTrue(BattleMode)))
-        QuitRequested = True;
-    if (keyCode == vk::Pause || keyCode == vk::Enter) Paused = ToFlag(!IsTrue(Paused));
+        Main_Module::QuitRequested = True;
+    if (keyCode == vk::Pause || keyCode == vk::Enter) Main_Module::Paused = ToFlag(!IsTrue(Paused));
 }
 
 }  // namespace Main2

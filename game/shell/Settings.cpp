@@ -55,7 +55,7 @@ SettingsPlace FindSettingsPlace() {
 }
 
 void ReadSettings() {
-    Settings = SettingsState{};
+    Main_Module::Settings = SettingsState{};
     const SettingsPlace place = FindSettingsPlace();
     // Only a regular file counts: anything else in its place is passed over as no file.
     auto read = [](const std::string& path, std::string& text) {

@@ -12,7 +12,7 @@ using namespace Main_Module;
 
 namespace {
 
-void SetDefaults() { Settings = SettingsState{}; }
+void SetDefaults() { Main_Module::Settings = SettingsState{}; }
 
 std::string Trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t\r");
@@ -110,10 +110,10 @@ void ParseSettings(const std::string& text) {
 
     uint8_t stock = 0;
     // No lives at all would put every fighter out before the match starts.
-    if (ParseByte(lines[0], stock) && stock >= 1) StockSetting = stock;
+    if (ParseByte(lines[0], stock) && stock >= 1) Main_Module::StockSetting = stock;
     float rate = 0;
     // A negative rate would drain the gauge below empty.
-    if (ParseFloat(lines[1], rate) && rate >= 0) GaugeRateSetting = rate;
+    if (ParseFloat(lines[1], rate) && rate >= 0) Main_Module::GaugeRateSetting = rate;
     ParseByte(lines[2], FrameDelay);
     ParseFlag(lines[3], MusicOn);
     ParseFlag(lines[4], AltKeyLayout);

@@ -66,8 +66,8 @@ void BuildStage() {
     using Main_Module::StageChoice;
     using Main_Module::StageNumber;
     Main_Module::Randomize();
-    if (StageChoice == kChoiceNightSky) StageChoice = kStageNightSky;
-    StageNumber = StageChoice;
+    Main_Module::StageChoice = StageOfPlace(StageChoice);  // from here on a battlefield
+    Main_Module::StageNumber = StageChoice;
     const bool night = StageNumber == kStageNightPit || StageNumber == kStageNightSky;
     if (!(night || StageNumber == kStageDayBlocks || StageNumber == kStageDayGround ||
           StageNumber == kStageDaySea))

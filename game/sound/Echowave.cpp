@@ -15,14 +15,14 @@
 namespace Echowave {
 namespace {
 
-const Library* Bound = nullptr;
-Library Loaded;
+const Library* gBound = nullptr;
+Library gLoaded;
 void* LoadedHandle = nullptr;
 
 // A library that has only the pointer-taking dsCreateDSB gets it behind this adapter.
-int32_t (*PlainCreate)(int32_t, const void*, int32_t) = nullptr;
+int32_t (*gPlainCreate)(int32_t, const void*, int32_t) = nullptr;
 int32_t CreateWithoutSize(int32_t device, const void* image, uint32_t, int32_t flag) {
-    return PlainCreate(device, image, flag);
+    return gPlainCreate(device, image, flag);
 }
 
 // Files larger than this are not read: no sound is that long.
@@ -43,7 +43,7 @@ bool LoadFrom(const std::string& file) {
               Sym(handle, "dsStop", lib.dsStop) && Sym(handle, "dsFree", lib.dsFree) &&
               Sym(handle, "dsTerminate", lib.dsTerminate);
     if (ok && !Sym(handle, "dsCreateDSBEx", lib.dsCreateDSB)) {
-        ok = Sym(handle, "dsCreateDSB", PlainCreate);
+        ok = Sym(handle, "dsCreateDSB", gPlainCreate);
         lib.dsCreateDSB = &CreateWithoutSize;
     }
     if (!ok) {
@@ -52,9 +52,9 @@ bool LoadFrom(const std::string& file) {
     }
     Sym(handle, "dsSetNullDevice", lib.dsSetNullDevice);
     Sym(handle, "dsIsPlaying", lib.dsIsPlaying);
-    Loaded = lib;
+    gLoaded = lib;
     LoadedHandle = handle;
-    Bound = &Loaded;
+    gBound = &gLoaded;
     return true;
 }
 
@@ -64,7 +64,7 @@ bool LoadFrom(const std::string& file) {
 // it. The installed folder is named, not left to the program's RUNPATH: a dlopen made through
 // a sanitizer's interceptor does not search the program's RUNPATH.
 bool BindLibrary() {
-    if (Bound) return true;
+    if (gBound) return true;
     const std::string dir = Main2::ExecutableDirectory();
     if (LoadFrom(dir + "/libechowell.so")) return true;
 #ifdef AEROTUSSLE_LIB_FROM_BIN
@@ -74,12 +74,12 @@ bool BindLibrary() {
     return LoadFrom("libechowell.so");
 }
 
-void BindLibrary(const Library* table) { Bound = table; }
+void BindLibrary(const Library* table) { gBound = table; }
 
 void SoundInit(int32_t windowHandle) {
     SoundDevice = 0;
     if (BindLibrary()) {
-        if (Bound->dsSetNullDevice) Bound->dsSetNullDevice(PlatformIsHeadless() ? 1 : 0);
+        if (gBound->dsSetNullDevice) gBound->dsSetNullDevice(PlatformIsHeadless() ? 1 : 0);
         SoundDevice = dsInitialize(windowHandle);
     }
     if (SoundDevice == 0) SoundError("Direct Soundインターフェースが作成できません。");
@@ -118,22 +118,22 @@ void SoundTerm() {
 }
 
 int32_t dsInitialize(int32_t window) {
-    return Bound && Bound->dsInitialize ? Bound->dsInitialize(window) : 0;
+    return gBound && gBound->dsInitialize ? gBound->dsInitialize(window) : 0;
 }
 int32_t dsCreateDSB(int32_t device, const void* image, uint32_t size, int32_t flag) {
-    return Bound && Bound->dsCreateDSB ? Bound->dsCreateDSB(device, image, size, flag) : 0;
+    return gBound && gBound->dsCreateDSB ? gBound->dsCreateDSB(device, image, size, flag) : 0;
 }
-int32_t dsPlay(int32_t buffer) { return Bound && Bound->dsPlay ? Bound->dsPlay(buffer) : 0; }
+int32_t dsPlay(int32_t buffer) { return gBound && gBound->dsPlay ? gBound->dsPlay(buffer) : 0; }
 int32_t dsPlayLooping(int32_t buffer) {
-    return Bound && Bound->dsPlayLooping ? Bound->dsPlayLooping(buffer) : 0;
+    return gBound && gBound->dsPlayLooping ? gBound->dsPlayLooping(buffer) : 0;
 }
-int32_t dsStop(int32_t buffer) { return Bound && Bound->dsStop ? Bound->dsStop(buffer) : 0; }
-int32_t dsFree(int32_t buffer) { return Bound && Bound->dsFree ? Bound->dsFree(buffer) : 0; }
+int32_t dsStop(int32_t buffer) { return gBound && gBound->dsStop ? gBound->dsStop(buffer) : 0; }
+int32_t dsFree(int32_t buffer) { return gBound && gBound->dsFree ? gBound->dsFree(buffer) : 0; }
 int32_t dsTerminate(int32_t device) {
-    return Bound && Bound->dsTerminate ? Bound->dsTerminate(device) : 0;
+    return gBound && gBound->dsTerminate ? gBound->dsTerminate(device) : 0;
 }
 int32_t IsPlaying(int32_t buffer) {
-    return Bound && Bound->dsIsPlaying ? Bound->dsIsPlaying(buffer) : 0;
+    return gBound && gBound->dsIsPlaying ? gBound->dsIsPlaying(buffer) : 0;
 }
 
 }  // namespace Echowave

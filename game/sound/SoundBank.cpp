@@ -11,7 +11,8 @@ void LoadSounds(const std::string& directory) {
     for (int n = 0; n < Main_Module::kSoundSlots; ++n) {
         char name[16];
         std::snprintf(name, sizeof name, "/%02d.wav", n);
-        SoundBuf[n] = Echowave::LoadSound(directory + name, Main_Module::SoundLoadFlag(n));
+        Main_Module::SoundBuf[n] =
+            Echowave::LoadSound(directory + name, Main_Module::SoundLoadFlag(n));
     }
 }
 

@@ -10,20 +10,20 @@
 
 namespace Main_Module {
 
-#define MENU_STATE(X)                    \
-    X(uint8_t, MenuPage, , kMainMenu)    \
-    X(int16_t, MenuCursorY, , kMenuRow1) \
-    X(uint8_t, OptionItem, , 0)          \
-    X(uint8_t, StageChoice, , 0)         \
-    X(Flag, StageSelectOn, , False)      \
-    X(Flag, EntryOn, , False)            \
-    X(Flag, StartRequest, , False)       \
-    X(Flag, CpuMode, , False)            \
-    X(Flag, BattleMode, , False)         \
-    X(Flag, CoinMode, , False)           \
-    X(uint8_t, PlayerCountIdx, , 0)      \
-    X(Flag, InMatch, , False)            \
-    X(Flag, Paused, , False)             \
+#define MENU_STATE(X)                                                             \
+    X(uint8_t, MenuPage, , kMainMenu)                                             \
+    X(int16_t, MenuCursorY, , kMenuRow1)                                          \
+    X(uint8_t, OptionItem, , 0)                                                   \
+    X(uint8_t, StageChoice, , 0) /* a page place, then a StageId: see Stages.h */ \
+    X(Flag, StageSelectOn, , False)                                               \
+    X(Flag, EntryOn, , False)                                                     \
+    X(Flag, StartRequest, , False)                                                \
+    X(Flag, CpuMode, , False)                                                     \
+    X(Flag, BattleMode, , False)                                                  \
+    X(Flag, CoinMode, , False)                                                    \
+    X(uint8_t, PlayerCountIdx, , 0)                                               \
+    X(Flag, InMatch, , False)                                                     \
+    X(Flag, Paused, , False)                                                      \
     X(Flag, QuitRequested, , False)
 MODULE_STATE(MenuState, Menu, MENU_STATE);
 

@@ -19,4 +19,12 @@ enum StageId : uint8_t {
 inline constexpr uint8_t kChoiceNightSky = 2;
 inline constexpr uint8_t kChoiceRandom = 5;
 
+// StageChoice has two meanings, one after the other. On the stage-select page it is a place
+// (kChoice*, compared with the page's constants); BuildStage turns it into the battlefield that
+// place builds (a StageId) and it keeps that. The computer course writes a battlefield into it
+// directly, so the course's draws are StageIds.
+constexpr uint8_t StageOfPlace(uint8_t place) {
+    return place == kChoiceNightSky ? uint8_t{kStageNightSky} : place;
+}
+
 }  // namespace Main_Module

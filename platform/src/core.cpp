@@ -45,7 +45,7 @@ struct Hooks {
     std::function<void(WindowCommand)> windowCommand;
 };
 
-std::unique_ptr<Core> g_core;
+std::unique_ptr<Core> gCore;
 Hooks& TheHooks() {
     static Hooks hooks;
     return hooks;
@@ -53,13 +53,13 @@ Hooks& TheHooks() {
 
 // Game code may run without PlatformOpen (unit tests): it then gets a quiet headless backend.
 Core& Cur() {
-    if (!g_core) {
+    if (!gCore) {
         std::string error;
-        g_core = std::make_unique<Core>();
-        g_core->backend = MakeHeadlessBackend(PlatformOptions{}, error);
-        g_core->journal = std::make_unique<Journal>(*g_core->backend);
+        gCore = std::make_unique<Core>();
+        gCore->backend = MakeHeadlessBackend(PlatformOptions{}, error);
+        gCore->journal = std::make_unique<Journal>(*gCore->backend);
     }
-    return *g_core;
+    return *gCore;
 }
 
 int16_t ShiftState(const Core& c) {
@@ -70,7 +70,7 @@ int16_t ShiftState(const Core& c) {
 // A stopped run that a test handler did not end (its throw may have been caught by the game)
 // is stopped again at each later call the game's loops make.
 void StopAgain() {
-    if (g_core && g_core->stopped && TheHooks().stop) TheHooks().stop(PlatformExitCode());
+    if (gCore && gCore->stopped && TheHooks().stop) TheHooks().stop(PlatformExitCode());
 }
 
 // A call at which the game can see input or time: one step further, and a replay catches up.
@@ -249,9 +249,9 @@ bool PlatformOpen(const PlatformOptions& options) {
         PrintError(error);
         return false;
     }
-    g_core = std::make_unique<Core>();
-    g_core->backend = std::move(backend);
-    g_core->journal = std::move(journal);
+    gCore = std::make_unique<Core>();
+    gCore->backend = std::move(backend);
+    gCore->journal = std::move(journal);
     ShowTitle();
     return true;
 }
@@ -261,21 +261,21 @@ void PlatformRun(const BattleFiledEvents& events) {
     c.events = events;
     Sync();
     if (events.Form_Activate) events.Form_Activate();
-    if (g_core && !g_core->stopped) {
-        g_core->backend->Finish();
-        g_core->journal->Finish();
+    if (gCore && !gCore->stopped) {
+        gCore->backend->Finish();
+        gCore->journal->Finish();
     }
 }
 
 void PlatformClose() {
-    if (!g_core || g_core->closed) return;
-    g_core->closed = true;
-    if (!g_core->stopped) g_core->journal->Finish();
-    g_core.reset();
+    if (!gCore || gCore->closed) return;
+    gCore->closed = true;
+    if (!gCore->stopped) gCore->journal->Finish();
+    gCore.reset();
 }
 
 bool PlatformIsHeadless() { return Cur().backend->Headless(); }
-int PlatformExitCode() { return g_core && g_core->failed ? 1 : 0; }
+int PlatformExitCode() { return gCore && gCore->failed ? 1 : 0; }
 int32_t BattleFiledHwnd() { return Cur().backend->WindowHandle(); }
 void* PlatformSdlWindow(int32_t hwnd) { return Cur().backend->SdlWindow(hwnd); }
 
@@ -308,9 +308,9 @@ void DoEvents() {
     Sync();
     // Only what is pending now; a handler's own DoEvents takes its share of the same queue.
     size_t n = Cur().queue.size();
-    while (n-- > 0 && g_core && !g_core->queue.empty()) {
-        Event e = g_core->queue.front();
-        g_core->queue.pop_front();
+    while (n-- > 0 && gCore && !gCore->queue.empty()) {
+        Event e = gCore->queue.front();
+        gCore->queue.pop_front();
         Dispatch(e);
     }
     Core& c = Cur();

@@ -22,16 +22,16 @@ namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM};
 
-std::atomic<int> g_caught{0};
+std::atomic<int> gCaught{0};
 static_assert(std::atomic<int>::is_always_lock_free, "read and written by the handler");
-std::atomic<bool> g_on{false};
-int g_wake[2] = {-1, -1};  // the handler writes a byte to [1]
-struct sigaction g_previous[2];
+std::atomic<bool> gOn{false};
+int gWake[2] = {-1, -1};  // the handler writes a byte to [1]
+struct sigaction gPrevious[2];
 
 void OnEndSignal(int sig) {
     const int savedErrno = errno;
     int none = 0;
-    if (!g_caught.compare_exchange_strong(none, sig)) {
+    if (!gCaught.compare_exchange_strong(none, sig)) {
         // Asked again while the first is on its way: the signal's own way out, at once.
         struct sigaction plain {};
         plain.sa_handler = SIG_DFL;
@@ -39,8 +39,8 @@ void OnEndSignal(int sig) {
         raise(sig);
     }
     const char byte = 1;
-    if (g_wake[1] >= 0) {
-        const ssize_t ignored = write(g_wake[1], &byte, 1);
+    if (gWake[1] >= 0) {
+        const ssize_t ignored = write(gWake[1], &byte, 1);
         (void)ignored;
     }
     errno = savedErrno;
@@ -48,7 +48,7 @@ void OnEndSignal(int sig) {
 
 // A process forked to show a message box ends on these signals as any other would.
 void PlainSignalsInChild() {
-    if (!g_on.load()) return;
+    if (!gOn.load()) return;
     struct sigaction plain {};
     plain.sa_handler = SIG_DFL;
     for (int sig : kSignals) sigaction(sig, &plain, nullptr);
@@ -85,14 +85,14 @@ void EndChildren() {
 
 }  // namespace
 
-int EndSignalCaught() { return g_caught.load(); }
+int EndSignalCaught() { return gCaught.load(); }
 
 bool ShowUntilEndSignal(const std::function<void()>& show) {
-    if (!g_on.load()) {
+    if (!gOn.load()) {
         show();
         return true;
     }
-    if (g_caught.load()) return false;
+    if (gCaught.load()) return false;
     int stop[2];
     if (pipe2(stop, O_CLOEXEC) != 0) {
         show();
@@ -101,12 +101,12 @@ bool ShowUntilEndSignal(const std::function<void()>& show) {
     std::thread watcher([stopRead = stop[0]] {
         bool signalled = false;
         for (;;) {
-            pollfd fds[2] = {{stopRead, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
+            pollfd fds[2] = {{stopRead, POLLIN, 0}, {gWake[0], POLLIN, 0}};
             // Once signalled, the children are ended again and again until the box is down:
             // the signal may have come just before the box's process was started.
             const int n = poll(fds, signalled ? 1 : 2, signalled ? 20 : -1);
             if (n > 0 && fds[0].revents) return;
-            if (g_caught.load()) signalled = true;
+            if (gCaught.load()) signalled = true;
             if (signalled) EndChildren();
         }
     });
@@ -125,24 +125,24 @@ bool ShowUntilEndSignal(const std::function<void()>& show) {
 using namespace platform_detail;
 
 void PlatformEndOnSignals(bool on) {
-    if (on == g_on.load()) return;
+    if (on == gOn.load()) return;
     if (on) {
         static const bool atfork = pthread_atfork(nullptr, nullptr, &PlainSignalsInChild) == 0;
         (void)atfork;
-        if (pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
-        g_caught = 0;
-        g_on = true;
+        if (pipe2(gWake, O_CLOEXEC | O_NONBLOCK) != 0) gWake[0] = gWake[1] = -1;
+        gCaught = 0;
+        gOn = true;
         struct sigaction action {};
         action.sa_handler = &OnEndSignal;
         action.sa_flags = SA_RESTART;
         sigemptyset(&action.sa_mask);
-        for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &action, &g_previous[i]);
+        for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &action, &gPrevious[i]);
         return;
     }
-    for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
-    g_on = false;
-    g_caught = 0;
-    for (int& fd : g_wake) {
+    for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &gPrevious[i], nullptr);
+    gOn = false;
+    gCaught = 0;
+    for (int& fd : gWake) {
         if (fd >= 0) close(fd);
         fd = -1;
     }

@@ -14,8 +14,8 @@ using game_test::Pixels;
 
 namespace {
 
-std::vector<uint32_t> g_presentedAt;  // clock at each presented frame
-void (*g_onPresent)() = nullptr;      // runs after each presented frame when set
+std::vector<uint32_t> gPresentedAt;  // clock at each presented frame
+void (*gOnPresent)() = nullptr;      // runs after each presented frame when set
 
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
     const struct {
@@ -56,8 +56,8 @@ protected:
     }
     void Open(int w, int h) {
         game_test::OnPresent([] {
-            g_presentedAt.push_back(GetTickCount());
-            if (g_onPresent) g_onPresent();
+            gPresentedAt.push_back(GetTickCount());
+            if (gOnPresent) gOnPresent();
         });
         ddSetBitDepth(8);
         ASSERT_NO_FATAL_FAILURE(game_test::OpenDisplay(w, h));
@@ -155,11 +155,11 @@ TEST_F(Blit, FxModesMirrorZoomAndIgnoreUnknownModes) {
 
 TEST_F(Blit, WipeToBlackTakes55PacedFramesAndLeavesTheScreenBlack) {
     ddClear(0, 200);
-    g_presentedAt.clear();
+    gPresentedAt.clear();
     WipeToBlack(0, 5, 25);
-    ASSERT_EQ(g_presentedAt.size(), 55u);
-    for (size_t i = 1; i < g_presentedAt.size(); ++i)
-        EXPECT_GE(g_presentedAt[i] - g_presentedAt[i - 1], Main_Module::FrameDelay) << i;
+    ASSERT_EQ(gPresentedAt.size(), 55u);
+    for (size_t i = 1; i < gPresentedAt.size(); ++i)
+        EXPECT_GE(gPresentedAt[i] - gPresentedAt[i - 1], Main_Module::FrameDelay) << i;
     EXPECT_EQ(Pixels(0), std::vector<uint8_t>(640 * 480, 0));
 }
 
@@ -168,10 +168,10 @@ TEST_F(Blit, WipeToBlackTakes55PacedFramesAndLeavesTheScreenBlack) {
 TEST_F(Blit, WipeBandEdgesRoundHalfToEven) {
     static std::vector<std::vector<uint8_t>> frames;
     frames.clear();
-    g_onPresent = [] { frames.push_back(Pixels(0)); };
+    gOnPresent = [] { frames.push_back(Pixels(0)); };
     ddClear(0, 200);
     WipeToBlack(0, 5, 30);
-    g_onPresent = nullptr;
+    gOnPresent = nullptr;
     ASSERT_EQ(frames.size(), 55u);
     struct Case {
         int frame = 0;              // 1-based
@@ -212,10 +212,10 @@ TEST_F(Blit, WipeCoversOnly640By480OfALargerSurface) {
 }
 
 TEST_F(Blit, WipeWithNoSpeedReturnsAtOnce) {
-    g_presentedAt.clear();
+    gPresentedAt.clear();
     WipeToBlack(0, 0, 25);
     WipeToBlack(0, -5, 25);
-    EXPECT_TRUE(g_presentedAt.empty());
+    EXPECT_TRUE(gPresentedAt.empty());
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ using namespace CPU_MODE;
 
 namespace {
 
-int g_builtChoice;
+int gBuiltChoice;
 
 // Clock readings spread over the whole range, so that the reseeded draws differ.
 uint32_t Clock(uint32_t k) { return (k + 1) * 2654435761u; }
@@ -26,7 +26,7 @@ class Setup : public game_test::GameHarness {
 protected:
     void SetUp() override {
         GameHarness::SetUp();
-        BuildStage = [] { g_builtChoice = Main_Module::StageChoice; };
+        BuildStage = [] { gBuiltChoice = Main_Module::StageChoice; };
     }
     // A course in progress: the player has 4 lives; every slot was out, chasing and evading.
     static void Stage(uint8_t stageCount, bool special, uint8_t playerCharacter, uint32_t clock) {
@@ -42,7 +42,7 @@ protected:
             CpuChasing[i] = CpuEvading[i] = True;
         }
         Out[0] = False;
-        g_builtChoice = -1;
+        gBuiltChoice = -1;
         PlatformHeadlessSetClock(clock);
         CourseSetup();
     }
@@ -72,8 +72,8 @@ TEST_F(Setup, EachStageByItsCount) {
             Stage(static_cast<uint8_t>(c.stage), c.special, 6, Clock(k));
             ASSERT_EQ(CpuHandicap, c.handicap);
             ASSERT_EQ(Main_Module::PlayerCountIdx, c.fighters);
-            ASSERT_NE(g_builtChoice, -1) << "the battlefield was built";
-            EXPECT_EQ(g_builtChoice, Main_Module::StageChoice);
+            ASSERT_NE(gBuiltChoice, -1) << "the battlefield was built";
+            EXPECT_EQ(gBuiltChoice, Main_Module::StageChoice);
             EXPECT_NE(Main_Module::StageChoice, Main_Module::kChoiceNightSky);
             if (c.specialStage) {
                 EXPECT_EQ(Main_Module::StageChoice, Main_Module::kStageNightSky);

@@ -472,15 +472,15 @@ struct Seen {
     bool captured;
     int posY, stock;
 };
-std::vector<Seen> g_seen;
-bool g_caughtOnce = false;
+std::vector<Seen> gSeen;
+bool gCaughtOnce = false;
 
 // Keeps fighter 0 low over the creature's ground until it has been caught once, fighter 1 high.
 void HoverLow() {
-    g_caughtOnce = g_caughtOnce || IsTrue(Captured[0]);
-    if (!IsTrue(IntroActive)) g_seen.push_back({IsTrue(Captured[0]), PosY[0], Stock[0]});
+    gCaughtOnce = gCaughtOnce || IsTrue(Captured[0]);
+    if (!IsTrue(IntroActive)) gSeen.push_back({IsTrue(Captured[0]), PosY[0], Stock[0]});
     if (IsTrue(IntroActive)) return;
-    if (!g_caughtOnce) Place(0, 300, 400);
+    if (!gCaughtOnce) Place(0, 300, 400);
     Place(1, 500, 100);  // fighter 1 stays up and in play
 }
 
@@ -492,24 +492,24 @@ TEST_P(CreatureInAMatch, CatchesALowFighterAndHoldsIt26DrawnFrames) {
     ASSERT_NO_FATAL_FAILURE(
         game_test::StartMatch({.script = game_test::KeyDownAt(500, vk::Esc), .stage = GetParam()}));
     FrameDelay = 20;  // the clock moves, so each frame draws anew
-    g_seen.clear();
-    g_caughtOnce = false;
+    gSeen.clear();
+    gCaughtOnce = false;
     game_test::OnPresent(HoverLow);
     RunMatch();
     EXPECT_EQ(StageNumber, GetParam());
     size_t first = 0;
-    while (first < g_seen.size() && !g_seen[first].captured) ++first;
-    ASSERT_LT(first + 27, g_seen.size()) << "no catch";
-    const int stock = g_seen[first].stock;
+    while (first < gSeen.size() && !gSeen[first].captured) ++first;
+    ASSERT_LT(first + 27, gSeen.size()) << "no catch";
+    const int stock = gSeen[first].stock;
     for (size_t k = first; k < first + 26; ++k) {
-        EXPECT_TRUE(g_seen[k].captured) << k - first;
-        EXPECT_EQ(g_seen[k].stock, stock);
+        EXPECT_TRUE(gSeen[k].captured) << k - first;
+        EXPECT_EQ(gSeen[k].stock, stock);
         if (k > first) {
-            EXPECT_EQ(g_seen[k].posY, -400);
+            EXPECT_EQ(gSeen[k].posY, -400);
         }
     }
-    EXPECT_FALSE(g_seen[first + 26].captured);
-    EXPECT_EQ(g_seen[first + 26].stock, stock - 1);
+    EXPECT_FALSE(gSeen[first + 26].captured);
+    EXPECT_EQ(gSeen[first + 26].stock, stock - 1);
     EXPECT_EQ(SoundCount('l', kMusicBattle), 2);  // the match start and the release
     EXPECT_EQ(SoundCount('p', kSoundCreatureCatch), 1);
 }

@@ -41,24 +41,24 @@ struct Pilot {
     bool quitSpecialRound = false;
     uint8_t firstStage = 0;
 };
-Pilot g_pilot;
+Pilot gPilot;
 
 // What the special round shows, frame by frame.
 struct Seen {
     bool restartRound, specialRound, introActive;
     int players;
 };
-std::vector<Seen> g_seen;
+std::vector<Seen> gSeen;
 
 // Runs on every presented frame: on the screen between two stages it holds A (until the next
 // stage's intro) or presses Esc; in the play of a later stage, or on the screen after it, it
 // presses Esc.
 void Fly() {
-    Pilot& p = g_pilot;
-    g_seen.push_back({.restartRound = IsTrue(RestartRound),
-                      .specialRound = IsTrue(SpecialRound),
-                      .introActive = IsTrue(IntroActive),
-                      .players = PlayerCountIdx});
+    Pilot& p = gPilot;
+    gSeen.push_back({.restartRound = IsTrue(RestartRound),
+                     .specialRound = IsTrue(SpecialRound),
+                     .introActive = IsTrue(IntroActive),
+                     .players = PlayerCountIdx});
     const bool playing = IsTrue(InMatch) && !IsTrue(IntroActive) && !IsTrue(CourseBanner);
     if (p.computersOut && playing && StageCount == p.firstStage) {
         p.computersOut = false;
@@ -94,8 +94,8 @@ void Fly() {
     }
 }
 
-int g_staffRolls;
-int g_stageCountAtRoll;
+int gStaffRolls;
+int gStageCountAtRoll;
 
 class Course : public game_test::GameHarness {
 protected:
@@ -106,22 +106,22 @@ protected:
             {.script = script, .course = true, .stockSetting = 3, .frameLimit = 3000}));
         Stock[0] = 3;
         StageCount = stageCount;
-        g_pilot = Pilot{.firstStage = stageCount};
-        g_seen.clear();
+        gPilot = Pilot{.firstStage = stageCount};
+        gSeen.clear();
         game_test::OnPresent(&Fly);
         CPU_MODE::BuildStage = [] {
             StageChoice = kStageNightPit;
             Main2::BuildStage();
         };
-        g_staffRolls = 0;
-        g_stageCountAtRoll = -1;
+        gStaffRolls = 0;
+        gStageCountAtRoll = -1;
         ShellRoutines.StaffRoll = [] {
-            ++g_staffRolls;
-            g_stageCountAtRoll = StageCount;
+            ++gStaffRolls;
+            gStageCountAtRoll = StageCount;
         };
     }
     // The computer fighters lose their last lives in the first frame of play.
-    static void ComputersGoOut() { g_pilot.computersOut = true; }
+    static void ComputersGoOut() { gPilot.computersOut = true; }
 
     template <typename Pred>
     static int Count(Pred pred) {
@@ -166,8 +166,8 @@ TEST_F(Course, ClearedStageShowsItsBannerThenTheScreenBetweenStages) {
         Count([](const FrameSeen& f) { return f.inMatch && f.introActive && f.stageCount == 1; }),
         0)
         << "the second stage began with its intro";
-    EXPECT_TRUE(g_pilot.quitNextStage);
-    EXPECT_EQ(g_staffRolls, 0);
+    EXPECT_TRUE(gPilot.quitNextStage);
+    EXPECT_EQ(gStaffRolls, 0);
     ExpectCourseOver();
 }
 
@@ -206,11 +206,11 @@ TEST_F(Course, StaffRollRunsOnceTheEighthStageIsCleared) {
         SCOPED_TRACE(testing::Message() << int(c.stagesBefore) << " stages cleared before");
         Start("", c.stagesBefore);
         ComputersGoOut();
-        g_pilot.between = Between::Quit;
+        gPilot.between = Between::Quit;
         RunMatch();
-        EXPECT_EQ(g_staffRolls, c.rolls);
+        EXPECT_EQ(gStaffRolls, c.rolls);
         if (c.rolls) {
-            EXPECT_EQ(g_stageCountAtRoll, 8);
+            EXPECT_EQ(gStageCountAtRoll, 8);
         }
         for (const FrameSeen& f : Frames()) {
             if (BetweenStages(f)) {
@@ -233,7 +233,7 @@ TEST_F(Course, StaffRollRunsOnceTheEighthStageIsCleared) {
 TEST_F(Course, EscWithAConfirmKeyBetweenStagesLeavesNoEntryOpen) {
     Start();
     ComputersGoOut();
-    g_pilot.between = Between::QuitAndConfirm;
+    gPilot.between = Between::QuitAndConfirm;
     RunMatch();
     ExpectCourseOver();
     EXPECT_EQ(EntryOn, False);
@@ -283,35 +283,35 @@ TEST_F(Course, LostCourseResetsTheStockAndWipesToTheMainMenu) {
     EXPECT_EQ(Stock[0], 2);
     EXPECT_EQ(Stock[1], 2);
     EXPECT_EQ(FightersOut, 0);
-    EXPECT_EQ(g_staffRolls, 0);
+    EXPECT_EQ(gStaffRolls, 0);
     ExpectCourseOver();
 }
 
 TEST_F(Course, SpecialStageShowsNewThenRestartsWithOneOpponent) {
     Start("", 8);
-    g_pilot.quitSpecialRound = true;
+    gPilot.quitSpecialRound = true;
     RunMatch();
 
     EXPECT_EQ(SoundCount('p', kSoundAlarm), 1);
     const auto firstNew =
-        std::find_if(g_seen.begin(), g_seen.end(), [](const Seen& s) { return s.restartRound; });
-    ASSERT_NE(firstNew, g_seen.end());
+        std::find_if(gSeen.begin(), gSeen.end(), [](const Seen& s) { return s.restartRound; });
+    ASSERT_NE(firstNew, gSeen.end());
     const auto afterNew =
-        std::find_if(firstNew, g_seen.end(), [](const Seen& s) { return !s.restartRound; });
+        std::find_if(firstNew, gSeen.end(), [](const Seen& s) { return !s.restartRound; });
     EXPECT_EQ(afterNew - firstNew, 100) << "frames of the NEW picture";
-    EXPECT_TRUE(std::none_of(afterNew, g_seen.end(), [](const Seen& s) { return s.restartRound; }))
+    EXPECT_TRUE(std::none_of(afterNew, gSeen.end(), [](const Seen& s) { return s.restartRound; }))
         << "it does not come back in the special round";
-    for (auto s = g_seen.begin(); s != firstNew; ++s) {
+    for (auto s = gSeen.begin(); s != firstNew; ++s) {
         EXPECT_FALSE(s->specialRound);
         EXPECT_EQ(s->players, 3);
     }
-    ASSERT_NE(afterNew, g_seen.end());
+    ASSERT_NE(afterNew, gSeen.end());
     EXPECT_TRUE(afterNew->introActive) << "the special round starts with its intro";
-    for (auto s = afterNew; s != g_seen.end(); ++s) {
+    for (auto s = afterNew; s != gSeen.end(); ++s) {
         EXPECT_TRUE(s->specialRound);
         EXPECT_EQ(s->players, 1);
     }
-    EXPECT_FALSE(g_pilot.quitSpecialRound) << "the special round was played";
+    EXPECT_FALSE(gPilot.quitSpecialRound) << "the special round was played";
     EXPECT_EQ(Out[2], False);
     EXPECT_EQ(Out[3], False);
     ExpectCourseOver();
@@ -324,15 +324,15 @@ struct MusicTap {
     std::vector<int16_t> heard;
     int frames = 0;
 };
-MusicTap g_tap;
+MusicTap gTap;
 constexpr int kTapFrames = 800;
 
 void ListenToTheMusic() {
-    if (!Echowave::IsPlaying(SoundBuf[kMusicCourse]) || g_tap.frames >= 40) return;
+    if (!Echowave::IsPlaying(SoundBuf[kMusicCourse]) || gTap.frames >= 40) return;
     std::vector<int16_t> part(2 * kTapFrames);
-    ASSERT_EQ(g_tap.mix(Echowave::SoundDevice, part.data(), kTapFrames), kTapFrames);
-    g_tap.heard.insert(g_tap.heard.end(), part.begin(), part.end());
-    if (++g_tap.frames == 40) game_test::Command(game_test::KeyCommand("keydown", vk::Esc));
+    ASSERT_EQ(gTap.mix(Echowave::SoundDevice, part.data(), kTapFrames), kTapFrames);
+    gTap.heard.insert(gTap.heard.end(), part.begin(), part.end());
+    if (++gTap.frames == 40) game_test::Command(game_test::KeyCommand("keydown", vk::Esc));
 }
 
 TEST_F(Course, MusicAskedForEveryFrameRunsOnAsIfStartedOnce) {
@@ -357,23 +357,23 @@ TEST_F(Course, MusicAskedForEveryFrameRunsOnAsIfStartedOnce) {
     void* library =
         dlopen(AEROTUSSLE_BIN_DIR "/libechowell.so", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
     ASSERT_NE(library, nullptr) << "the library the game bound";
-    g_tap = MusicTap{};
-    g_tap.mix =
+    gTap = MusicTap{};
+    gTap.mix =
         reinterpret_cast<int32_t (*)(int32_t, int16_t*, int32_t)>(dlsym(library, "dsMixFrames"));
     dlclose(library);
-    ASSERT_NE(g_tap.mix, nullptr);
+    ASSERT_NE(gTap.mix, nullptr);
     game_test::OnPresent(&ListenToTheMusic);
     RunMatch();
-    ASSERT_EQ(g_tap.frames, 40);
+    ASSERT_EQ(gTap.frames, 40);
     EXPECT_GE(SoundCount('l', kMusicCourse), 40) << "asked for again every frame of play";
 
     // The same music started once and mixed as long.
     Echowave::dsStop(SoundBuf[kMusicCourse]);
-    g_tap.mix(Echowave::SoundDevice, nullptr, kTapFrames);
+    gTap.mix(Echowave::SoundDevice, nullptr, kTapFrames);
     Echowave::dsPlayLooping(SoundBuf[kMusicCourse]);
-    std::vector<int16_t> once(g_tap.heard.size());
-    g_tap.mix(Echowave::SoundDevice, once.data(), static_cast<int32_t>(once.size() / 2));
-    EXPECT_TRUE(g_tap.heard == once) << "the music ran on through the frames";
+    std::vector<int16_t> once(gTap.heard.size());
+    gTap.mix(Echowave::SoundDevice, once.data(), static_cast<int32_t>(once.size() / 2));
+    EXPECT_TRUE(gTap.heard == once) << "the music ran on through the frames";
 }
 
 }  // namespace

@@ -35,16 +35,16 @@ struct Shown {
     std::vector<int> sounds;
     std::vector<uint8_t> rgb;
 };
-std::vector<Shown> g_shown;
-size_t g_soundsSeen = 0;
-bool g_keepPictures = false;
+std::vector<Shown> gShown;
+size_t gSoundsSeen = 0;
+bool gKeepPictures = false;
 
 std::vector<int> SoundsSinceLastLook() {
     std::vector<int> played;
     const auto& log = game_test::Sounds();
-    for (size_t k = g_soundsSeen; k < log.size(); ++k)
+    for (size_t k = gSoundsSeen; k < log.size(); ++k)
         if (log[k].first == 'p') played.push_back(log[k].second);
-    g_soundsSeen = log.size();
+    gSoundsSeen = log.size();
     return played;
 }
 
@@ -56,8 +56,8 @@ std::vector<uint8_t> PresentedPicture() {
 }
 
 void RecordShown() {
-    g_shown.push_back({GetTickCount(), SequenceFrame, SoundsSinceLastLook(),
-                       g_keepPictures ? PresentedPicture() : std::vector<uint8_t>{}});
+    gShown.push_back({GetTickCount(), SequenceFrame, SoundsSinceLastLook(),
+                      gKeepPictures ? PresentedPicture() : std::vector<uint8_t>{}});
 }
 
 class Sequences : public game_test::GameHarness {
@@ -67,9 +67,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(OpenScreen());
         FrameDelay = 20;
         PlayerCountIdx = 1;
-        g_shown.clear();
-        g_soundsSeen = 0;
-        g_keepPictures = false;
+        gShown.clear();
+        gSoundsSeen = 0;
+        gKeepPictures = false;
         game_test::OnPresent(&RecordShown);
     }
     virtual void OpenScreen() { game_test::OpenDisplay(); }
@@ -141,23 +141,23 @@ TEST_F(Sequences, FramesWaitsAndSounds) {
     };
     for (const SequenceCase& c : cases) {
         SCOPED_TRACE(c.name);
-        g_shown.clear();
+        gShown.clear();
         SoundsSinceLastLook();
         const uint32_t start = GetTickCount();
         c.run();
         const uint32_t end = GetTickCount();
         EXPECT_EQ(SequenceFrame, 0);
-        ASSERT_EQ(g_shown.size(), c.frames.size());
-        for (size_t k = 0; k < g_shown.size(); ++k) {
+        ASSERT_EQ(gShown.size(), c.frames.size());
+        for (size_t k = 0; k < gShown.size(); ++k) {
             SCOPED_TRACE("presented frame " + std::to_string(k));
-            EXPECT_EQ(g_shown[k].sequenceFrame, c.frames[k]);
-            const uint32_t before = k == 0 ? start : g_shown[k - 1].tick;
+            EXPECT_EQ(gShown[k].sequenceFrame, c.frames[k]);
+            const uint32_t before = k == 0 ? start : gShown[k - 1].tick;
             const uint32_t wanted = k == 0 ? c.firstWait : k == 1 ? c.secondWait : c.wait;
-            EXPECT_EQ(g_shown[k].tick - before, wanted);
+            EXPECT_EQ(gShown[k].tick - before, wanted);
             const auto it = c.sounds.find(static_cast<int>(k));
-            EXPECT_EQ(g_shown[k].sounds, it == c.sounds.end() ? std::vector<int>{} : it->second);
+            EXPECT_EQ(gShown[k].sounds, it == c.sounds.end() ? std::vector<int>{} : it->second);
         }
-        EXPECT_EQ(end - g_shown.back().tick, c.lastWait);
+        EXPECT_EQ(end - gShown.back().tick, c.lastWait);
         EXPECT_EQ(SoundsSinceLastLook(), c.soundsAfter);
     }
 }
@@ -224,7 +224,7 @@ protected:
         Out[1] = True;
         CellX[0] = 0;
         CellY[0] = 128;
-        g_keepPictures = true;
+        gKeepPictures = true;
     }
     void OpenScreen() override {
         ASSERT_NO_FATAL_FAILURE(game_test::OpenGameDisplay());
@@ -233,12 +233,12 @@ protected:
     static void Write(const char* name) {
         const char* dir = std::getenv("AEROTUSSLE_SUPER_PNG");
         if (!dir) return;
-        for (size_t k = 0; k < g_shown.size(); ++k) {
+        for (size_t k = 0; k < gShown.size(); ++k) {
             char file[64];
             std::snprintf(file, sizeof file, "/%s-%02d.png", name, static_cast<int>(k));
             std::string error;
             EXPECT_TRUE(
-                PlatformWritePng(std::string(dir) + file, {640, 480, g_shown[k].rgb}, &error))
+                PlatformWritePng(std::string(dir) + file, {640, 480, gShown[k].rgb}, &error))
                 << error;
         }
     }
@@ -270,20 +270,20 @@ TEST_F(SequencePictures, CutInShowsTheBackdropWhiteFramesAndTheBurstCentredOnThe
         Lumablit_Declarations_Test::BlitOpaque(Main2::SurfHyperCOMBOBACK, 0, 0, 0, 640, 480, 0, 0);
         ddUpdateWindow(0);
         const std::vector<uint8_t> backdrop = PresentedPicture();
-        g_shown.clear();
+        gShown.clear();
         PosX[0] = place.x;
         PosY[0] = static_cast<int16_t>(place.y);
         HyperSequence(0);
-        ASSERT_EQ(g_shown.size(), 17u);
+        ASSERT_EQ(gShown.size(), 17u);
         if (place.x == 304) Write("cutin");
 
         // Frame 1: the backdrop everywhere but on the fighter's cell.
-        const Change fighter = Difference(backdrop, g_shown[1].rgb);
+        const Change fighter = Difference(backdrop, gShown[1].rgb);
         EXPECT_GT(fighter.pixels, 0);
         EXPECT_NEAR(fighter.x, place.x + 16, 16);
         EXPECT_NEAR(fighter.y, place.y + 32, 32);
         for (int a : {0, 7}) {
-            const auto& rgb = g_shown[a].rgb;
+            const auto& rgb = gShown[a].rgb;
             EXPECT_GE(std::min({rgb[0], rgb[1], rgb[2]}), 240) << "frame " << a << " is white";
             EXPECT_TRUE(std::equal(rgb.begin() + 3, rgb.end(), rgb.begin()))
                 << "frame " << a << " is one colour";
@@ -292,7 +292,7 @@ TEST_F(SequencePictures, CutInShowsTheBackdropWhiteFramesAndTheBurstCentredOnThe
         // screen's edges do not cut it).
         for (int a : {11, 12, 13, 14, 15}) {
             if (a >= 14 && place.x != 304) continue;
-            const Change burst = Difference(g_shown[1].rgb, g_shown[a].rgb);
+            const Change burst = Difference(gShown[1].rgb, gShown[a].rgb);
             SCOPED_TRACE(::testing::Message() << "frame " << a);
             EXPECT_GT(burst.pixels, 500);
             EXPECT_NEAR(burst.x, place.x + 16, 8);
@@ -303,12 +303,12 @@ TEST_F(SequencePictures, CutInShowsTheBackdropWhiteFramesAndTheBurstCentredOnThe
 
 TEST_F(SequencePictures, ShardFramesAlternateWhiteAndBlackWithTilesEverywhere) {
     TendonSequence(0);
-    ASSERT_EQ(g_shown.size(), 30u);
+    ASSERT_EQ(gShown.size(), 30u);
     Write("tendon");
     // Tiles land at new places every frame: between frames 3 and 5 (both black) they moved.
-    EXPECT_GT(Difference(g_shown[3].rgb, g_shown[5].rgb).pixels, 0);
+    EXPECT_GT(Difference(gShown[3].rgb, gShown[5].rgb).pixels, 0);
     for (int a : {0, 1, 3, 4}) {
-        const auto& rgb = g_shown[a].rgb;
+        const auto& rgb = gShown[a].rgb;
         long white = 0, black = 0;
         for (size_t k = 0; k < rgb.size(); k += 3) {
             white += rgb[k] == 255 && rgb[k + 1] == 255 && rgb[k + 2] == 255;
@@ -323,15 +323,15 @@ TEST_F(SequencePictures, ShardFramesAlternateWhiteAndBlackWithTilesEverywhere) {
 
 TEST_F(SequencePictures, SevenStarAndDiverFramesAreWritten) {
     SichiseiSequence(0);
-    ASSERT_EQ(g_shown.size(), 38u);
+    ASSERT_EQ(gShown.size(), 38u);
     Write("sevenstar");
-    EXPECT_GT(Difference(g_shown[1].rgb, g_shown[20].rgb).pixels, 30000)
+    EXPECT_GT(Difference(gShown[1].rgb, gShown[20].rgb).pixels, 30000)
         << "the five pieces cover a good part of the screen";
-    g_shown.clear();
+    gShown.clear();
     KamikazeSequence();
-    ASSERT_EQ(g_shown.size(), 36u);
+    ASSERT_EQ(gShown.size(), 36u);
     Write("kamikaze");
-    EXPECT_GT(Difference(g_shown[1].rgb, g_shown[5].rgb).pixels, 0) << "the diver changes pose";
+    EXPECT_GT(Difference(gShown[1].rgb, gShown[5].rgb).pixels, 0) << "the diver changes pose";
 }
 
 // The effect layer on the battlefield, from a sheet whose 32x32 blocks in the effect columns

@@ -16,12 +16,12 @@ namespace {
 struct Stopped {
     int code;
 };
-int g_unloads = 0;
+int gUnloads = 0;
 
 class EndSignals : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_unloads = 0;
+        gUnloads = 0;
         sigaction(SIGINT, nullptr, &before_[0]);
         sigaction(SIGTERM, nullptr, &before_[1]);
         PlatformEndOnSignals(true);
@@ -29,7 +29,7 @@ protected:
         options.headless = true;
         ASSERT_TRUE(PlatformOpen(options));
         BattleFiledEvents events;
-        events.Form_Unload = [] { ++g_unloads; };
+        events.Form_Unload = [] { ++gUnloads; };
         PlatformSetHandlers(events);
         PlatformSetStopHandler([](int code) { throw Stopped{code}; });
     }
@@ -56,14 +56,14 @@ TEST_F(EndSignals, EachClosesTheWindowAtTheNextDoEvents) {
         ASSERT_EQ(raise(sig), 0);
         EXPECT_EQ(platform_detail::EndSignalCaught(), sig);
         GetTickCount();
-        EXPECT_EQ(g_unloads, 0) << "delivered by DoEvents, as a close";
+        EXPECT_EQ(gUnloads, 0) << "delivered by DoEvents, as a close";
         try {
             DoEvents();
             ADD_FAILURE() << "the run goes on";
         } catch (const Stopped& stopped) {
             EXPECT_EQ(stopped.code, 0);
         }
-        EXPECT_EQ(g_unloads, 1);
+        EXPECT_EQ(gUnloads, 1);
     }
 }
 
@@ -92,7 +92,7 @@ TEST_F(EndSignals, OneThatComesWhileABoxIsUpTakesTheBoxDown) {
     EXPECT_FALSE(platform_detail::ShowUntilEndSignal([&] { shown = true; }));
     EXPECT_FALSE(shown) << "no box once the run is ending";
     EXPECT_THROW(DoEvents(), Stopped);
-    EXPECT_EQ(g_unloads, 1);
+    EXPECT_EQ(gUnloads, 1);
 }
 
 TEST(EndSignalsDeathTest, ASecondEndsTheProcessAtOnce) {

@@ -35,25 +35,25 @@ struct Seen {
     int unloads = 0;
     bool nestedDoEvents = false;
 };
-Seen g_seen;
+Seen gSeen;
 
 BattleFiledEvents Recorder() {
     BattleFiledEvents e;
     e.Form_KeyDown = [](int16_t key, int16_t) {
-        g_seen.keys.push_back(key);
-        if (g_seen.nestedDoEvents) DoEvents();
+        gSeen.keys.push_back(key);
+        if (gSeen.nestedDoEvents) DoEvents();
     };
-    e.Form_MouseDown = [](int16_t b, int16_t, float, float) { g_seen.downs.push_back(b); };
-    e.Form_MouseUp = [](int16_t b, int16_t, float, float) { g_seen.ups.push_back(b); };
-    e.PLAYER3_Timer = [] { ++g_seen.ticks; };
-    e.Form_Unload = [] { ++g_seen.unloads; };
+    e.Form_MouseDown = [](int16_t b, int16_t, float, float) { gSeen.downs.push_back(b); };
+    e.Form_MouseUp = [](int16_t b, int16_t, float, float) { gSeen.ups.push_back(b); };
+    e.PLAYER3_Timer = [] { ++gSeen.ticks; };
+    e.Form_Unload = [] { ++gSeen.unloads; };
     return e;
 }
 
 class Headless : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_seen = Seen{};
+        gSeen = Seen{};
         PlatformSetStopHandler([](int code) { throw RunStopped{code}; });
     }
     void TearDown() override {
@@ -114,15 +114,15 @@ TEST_F(Headless, ScriptChangesKeysAtItsFrameAndEventsWaitForDoEvents) {
     EXPECT_FALSE(Held(vk::Up));
     EXPECT_TRUE(Held(vk::Esc));
     EXPECT_TRUE(Held(vk::LButton));
-    EXPECT_TRUE(g_seen.keys.empty());
+    EXPECT_TRUE(gSeen.keys.empty());
     DoEvents();
-    EXPECT_EQ(g_seen.keys, (std::vector<int>{vk::Up, vk::Esc}));
-    EXPECT_EQ(g_seen.downs, std::vector<int>{1});
+    EXPECT_EQ(gSeen.keys, (std::vector<int>{vk::Up, vk::Esc}));
+    EXPECT_EQ(gSeen.downs, std::vector<int>{1});
     DoEvents();
-    EXPECT_EQ(g_seen.keys.size(), 2u);  // each event once
+    EXPECT_EQ(gSeen.keys.size(), 2u);  // each event once
     Frames(1);
     DoEvents();
-    EXPECT_EQ(g_seen.ups, std::vector<int>{1});
+    EXPECT_EQ(gSeen.ups, std::vector<int>{1});
 }
 
 TEST_F(Headless, DisabledWindowGetsNoInputEventsButKeyStateStillReads) {
@@ -135,18 +135,18 @@ TEST_F(Headless, DisabledWindowGetsNoInputEventsButKeyStateStillReads) {
     PlatformHeadlessCommand("mousedown 1", nullptr);
     EXPECT_TRUE(Held(vk::Enter));
     DoEvents();
-    EXPECT_TRUE(g_seen.keys.empty());
-    EXPECT_TRUE(g_seen.downs.empty());
+    EXPECT_TRUE(gSeen.keys.empty());
+    EXPECT_TRUE(gSeen.downs.empty());
     // Queued while enabled, delivered after a disable: still dropped.
     EnableWindow(hwnd, true);
     PlatformHeadlessCommand(Key("keydown", vk::Down), nullptr);
     EnableWindow(hwnd, false);
     DoEvents();
-    EXPECT_TRUE(g_seen.keys.empty());
+    EXPECT_TRUE(gSeen.keys.empty());
     EnableWindow(hwnd, true);
     PlatformHeadlessCommand(Key("keydown", vk::Down), nullptr);
     DoEvents();
-    EXPECT_EQ(g_seen.keys, std::vector<int>{vk::Down});
+    EXPECT_EQ(gSeen.keys, std::vector<int>{vk::Down});
 }
 
 TEST_F(Headless, DropKeyEventsLeavesMouseCloseAndKeyStateAlone) {
@@ -159,49 +159,49 @@ TEST_F(Headless, DropKeyEventsLeavesMouseCloseAndKeyStateAlone) {
     EXPECT_TRUE(Held(vk::Down));
     EXPECT_EQ(GetAsyncKeyState(vk::Esc), 1);  // pressed and released since the last read
     DoEvents();
-    EXPECT_TRUE(g_seen.keys.empty());
-    EXPECT_EQ(g_seen.downs, std::vector<int>{1});
+    EXPECT_TRUE(gSeen.keys.empty());
+    EXPECT_EQ(gSeen.downs, std::vector<int>{1});
     // Keys that come after the drop reach the handler.
     Frames(2);
     DoEvents();
-    EXPECT_EQ(g_seen.keys, std::vector<int>{vk::Enter});
+    EXPECT_EQ(gSeen.keys, std::vector<int>{vk::Enter});
     PlatformHeadlessCommand("close", nullptr);
     DropKeyEvents();
     EXPECT_THROW(DoEvents(), RunStopped);
-    EXPECT_EQ(g_seen.unloads, 1);
+    EXPECT_EQ(gSeen.unloads, 1);
 }
 
 TEST_F(Headless, HandlerCallingDoEventsTakesTheNextEventOnlyOnce) {
     Open("");
-    g_seen.nestedDoEvents = true;
+    gSeen.nestedDoEvents = true;
     for (int k : {vk::Left, vk::Up, vk::Right}) PlatformHeadlessCommand(Key("keydown", k), nullptr);
     DoEvents();
-    EXPECT_EQ(g_seen.keys, (std::vector<int>{vk::Left, vk::Up, vk::Right}));
+    EXPECT_EQ(gSeen.keys, (std::vector<int>{vk::Left, vk::Up, vk::Right}));
     EXPECT_EQ(PlatformPendingEvents(), 0u);
 }
 
 TEST_F(Headless, TimerTicksAtMostOncePerDoEventsAndNeverPilesUp) {
     Open("");
     DoEvents();
-    EXPECT_EQ(g_seen.ticks, 0);  // disabled
+    EXPECT_EQ(gSeen.ticks, 0);  // disabled
     SetPLAYER3Enabled(true);
     DoEvents();
-    EXPECT_EQ(g_seen.ticks, 0);  // no time has passed
+    EXPECT_EQ(gSeen.ticks, 0);  // no time has passed
     PlatformWait(9);
     DoEvents();
-    EXPECT_EQ(g_seen.ticks, 0);
+    EXPECT_EQ(gSeen.ticks, 0);
     PlatformWait(1);
     DoEvents();
-    EXPECT_EQ(g_seen.ticks, 1);
+    EXPECT_EQ(gSeen.ticks, 1);
     PlatformWait(1000);  // a hundred intervals
     DoEvents();
     DoEvents();
     DoEvents();
-    EXPECT_EQ(g_seen.ticks, 2);
+    EXPECT_EQ(gSeen.ticks, 2);
     SetPLAYER3Enabled(false);
     PlatformWait(50);
     DoEvents();
-    EXPECT_EQ(g_seen.ticks, 2);
+    EXPECT_EQ(gSeen.ticks, 2);
 }
 
 TEST_F(Headless, VirtualClockMovesOnlyByWaits) {
@@ -319,9 +319,9 @@ TEST_F(Headless, CloseRunsUnloadThenStops) {
     Open("1 close\n");
     Frames(1);
     GetTickCount();
-    EXPECT_EQ(g_seen.unloads, 0);  // delivered by DoEvents
+    EXPECT_EQ(gSeen.unloads, 0);  // delivered by DoEvents
     EXPECT_THROW(DoEvents(), RunStopped);
-    EXPECT_EQ(g_seen.unloads, 1);
+    EXPECT_EQ(gSeen.unloads, 1);
 }
 
 std::string ReadFile(const std::string& path) {

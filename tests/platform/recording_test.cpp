@@ -27,15 +27,15 @@ struct Mini {
         trace *= 0x100000001b3ull;
     }
 };
-Mini g_mini;
+Mini gMini;
 // Changes what the state shows from this frame on (-1: never); a changed rule for the test.
-long g_breakFrom = -1;
+long gBreakFrom = -1;
 
 std::string MiniState() {
-    const bool broken = g_breakFrom >= 0 && PlatformFrameCount() >= g_breakFrom;
+    const bool broken = gBreakFrom >= 0 && PlatformFrameCount() >= gBreakFrom;
     std::ostringstream out;
-    out << "{\"seed\":" << g_mini.seed << ",\"trace\":" << g_mini.trace
-        << ",\"presses\":" << (g_mini.presses + (broken ? 1 : 0)) << "}";
+    out << "{\"seed\":" << gMini.seed << ",\"trace\":" << gMini.trace
+        << ",\"presses\":" << (gMini.presses + (broken ? 1 : 0)) << "}";
     return out.str();
 }
 
@@ -44,8 +44,8 @@ template <typename Between>
 void MiniFrame(Between between) {
     const int16_t first = GetAsyncKeyState(vk::Left);
     if (first & 1) {
-        ++g_mini.presses;
-        g_mini.seed = GetTickCount();
+        ++gMini.presses;
+        gMini.seed = GetTickCount();
     }
     between();
     PlatformWait(7);
@@ -55,12 +55,12 @@ void MiniFrame(Between between) {
     JOYINFOEX joy{};
     joy.dwSize = sizeof joy;
     const uint32_t plugged = joyGetPosEx(0, &joy);
-    g_mini.Fold(static_cast<uint16_t>(first));
-    g_mini.Fold(static_cast<uint16_t>(second));
-    g_mini.Fold(static_cast<uint64_t>(x) << 16 | static_cast<uint64_t>(y));
-    g_mini.Fold(plugged == JOYERR_NOERROR ? joy.dwXpos ^ joy.dwButtons << 20 : 1);
-    g_mini.Fold(static_cast<uint64_t>(TimeOfDaySeconds()));
-    g_mini.Fold(GetTickCount());
+    gMini.Fold(static_cast<uint16_t>(first));
+    gMini.Fold(static_cast<uint16_t>(second));
+    gMini.Fold(static_cast<uint64_t>(x) << 16 | static_cast<uint64_t>(y));
+    gMini.Fold(plugged == JOYERR_NOERROR ? joy.dwXpos ^ joy.dwButtons << 20 : 1);
+    gMini.Fold(static_cast<uint64_t>(TimeOfDaySeconds()));
+    gMini.Fold(GetTickCount());
     DoEvents();
     PlatformFramePresented();
 }
@@ -75,8 +75,8 @@ std::string ReadFile(const std::filesystem::path& path) {
 class Recordings : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_mini = Mini{};
-        g_breakFrom = -1;
+        gMini = Mini{};
+        gBreakFrom = -1;
         dir_ = std::filesystem::temp_directory_path() /
                ("aerotussle_recording_" +
                 std::to_string(::testing::UnitTest::GetInstance()->current_test_info()->line()));
@@ -119,7 +119,7 @@ protected:
     // rewrite: writes the checkpoints back instead of checking them, as build "rewriter".
     int Replay(std::string* state, const std::string* text = nullptr, bool rewrite = false) {
         if (text) std::ofstream(dir_ / "run.rec", std::ios::binary) << *text;
-        g_mini = Mini{};
+        gMini = Mini{};
         PlatformOptions o;
         o.headless = true;
         o.replayPath = (dir_ / "run.rec").string();
@@ -152,7 +152,7 @@ const char* const kScript =
 
 TEST_F(Recordings, ARecordedRunReplaysToTheSameStateCheckingItsCheckpoints) {
     const std::string recorded = Record(kScript);
-    EXPECT_EQ(g_mini.presses, 1);
+    EXPECT_EQ(gMini.presses, 1);
     const std::string text = ReadFile(dir_ / "run.rec");
     EXPECT_EQ(text.rfind(std::string(kRecordingHeader) + "\n# build test\n", 0), 0u) << text;
     // The press between the reads of frame 42 comes after the first read (step 1), before the
@@ -200,7 +200,7 @@ TEST_F(Recordings, ARecordingHoldsEachReadAtItsPlace) {
 
 TEST_F(Recordings, ReplayNamesTheFirstFrameWhereTheStateDiffers) {
     Record(kScript);
-    g_breakFrom = 150;
+    gBreakFrom = 150;
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(Replay(nullptr), 1);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("replay: state differs at frame 200"),
@@ -232,7 +232,7 @@ TEST_F(Recordings, AGameThatStopsBeforeTheRecordingEndsFails) {
     o.headless = true;
     o.replayPath = (dir_ / "run.rec").string();
     std::ofstream(dir_ / "run.rec", std::ios::binary) << text;
-    g_mini = Mini{};
+    gMini = Mini{};
     ASSERT_TRUE(PlatformOpen(o));
     ::testing::internal::CaptureStderr();
     try {
@@ -261,8 +261,8 @@ TEST_F(Recordings, ARecordingCutShortEndsAfterItsLastLine) {
 TEST_F(Recordings, DroppedKeysAreDroppedAtTheSamePlaceInTheReplay) {
     BattleFiledEvents handlers;
     handlers.Form_KeyDown = [](int16_t key, int16_t) {
-        ++g_mini.presses;
-        g_mini.Fold(static_cast<uint64_t>(key));
+        ++gMini.presses;
+        gMini.Fold(static_cast<uint64_t>(key));
     };
     // One frame: a press, the drop, a press, the handlers. Replays press nothing themselves.
     const auto frame = [](bool press) {
@@ -275,7 +275,7 @@ TEST_F(Recordings, DroppedKeysAreDroppedAtTheSamePlaceInTheReplay) {
     };
     const auto run = [&](PlatformOptions o, bool press) {
         o.headless = true;
-        g_mini = Mini{};
+        gMini = Mini{};
         ASSERT_TRUE(PlatformOpen(o));
         PlatformSetHandlers(handlers);
         try {
@@ -288,7 +288,7 @@ TEST_F(Recordings, DroppedKeysAreDroppedAtTheSamePlaceInTheReplay) {
     record.scriptText = "120 close\n";
     record.recordPath = (dir_ / "run.rec").string();
     run(record, true);
-    EXPECT_EQ(g_mini.presses, 1);
+    EXPECT_EQ(gMini.presses, 1);
     const std::string recorded = MiniState();
 
     PlatformOptions replay;
@@ -382,7 +382,7 @@ TEST_F(Recordings, ASettingsFileReadIsKeptAndGivenBack) {
 TEST_F(Recordings, RewritingPutsThisRunsHashesInTheCheckpointsAndKeepsTheRest) {
     Record(kScript);
     const std::string before = ReadFile(dir_ / "run.rec");
-    g_breakFrom = 150;  // a rule changed: the state differs from frame 150 on
+    gBreakFrom = 150;  // a rule changed: the state differs from frame 150 on
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(Replay(nullptr, nullptr, true), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
@@ -411,7 +411,7 @@ TEST_F(Recordings, RewritingPutsThisRunsHashesInTheCheckpointsAndKeepsTheRest) {
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(Replay(nullptr), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "replay matched 2 checkpoints\n");
-    g_breakFrom = -1;
+    gBreakFrom = -1;
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(Replay(nullptr), 1);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("replay: state differs at frame 200"),

@@ -20,7 +20,7 @@
 namespace game_test {
 
 namespace {
-void (*g_onPresent)() = nullptr;
+void (*gOnPresent)() = nullptr;
 
 void Presented() {
     using namespace Main_Module;
@@ -37,7 +37,7 @@ void Presented() {
         .posX1 = PlayerModule::PosX[1],
         .sounds = static_cast<int>(Sounds().size()),
     });
-    if (g_onPresent) g_onPresent();
+    if (gOnPresent) gOnPresent();
     PlatformFramePresented();
 }
 }  // namespace
@@ -58,7 +58,7 @@ std::vector<FrameSeen>& Frames() {
     return log;
 }
 
-void OnPresent(void (*hook)()) { g_onPresent = hook; }
+void OnPresent(void (*hook)()) { gOnPresent = hook; }
 
 void Command(const std::string& command) {
     std::string error;
@@ -96,13 +96,13 @@ void StartGame(const Run& run) {
     PlayerModule::SetKeyLayout();
     Sounds().clear();
     Frames().clear();
-    g_onPresent = nullptr;
+    gOnPresent = nullptr;
     Main_Module::SoundWatcher = [](char op, int slot) { Sounds().push_back({op, slot}); };
 }
 
 void StopGame() {
     Main_Module::SoundWatcher = nullptr;
-    g_onPresent = nullptr;
+    gOnPresent = nullptr;
     ddQuit();
     ddSetHost(nullptr);
     PlatformSetStopHandler(nullptr);

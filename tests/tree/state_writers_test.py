@@ -17,7 +17,7 @@ MODULES = {"Match": {"ZoomX", "SceneryX"}, "Coins": {"CoinX"}}
 
 
 def written(line):
-    return sorted({obj for obj, _ in writers.writes_in(writers.strip_code(line), MODULES)})
+    return sorted({obj for obj, *_ in writers.writes_in(writers.strip_code(line), MODULES)})
 
 
 class WhatCountsAsAWrite(unittest.TestCase):
@@ -64,7 +64,9 @@ class WhatCountsAsAWrite(unittest.TestCase):
                 self.assertEqual(written(line), [])
 
 
-class TableComparison(unittest.TestCase):
+class SmallTree(unittest.TestCase):
+    """A game folder with the match state, written from match and from fighters."""
+
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
         self.game = Path(self.dir.name) / "game"
@@ -94,6 +96,8 @@ class TableComparison(unittest.TestCase):
             sys.argv = argv
         return code, out.getvalue()
 
+
+class TableComparison(SmallTree):
     def test_matching_table_passes(self):
         code, out = self.run_check("# comment\nMatch: fighters match\n")
         self.assertEqual(code, 0, out)
@@ -119,6 +123,36 @@ class TableComparison(unittest.TestCase):
         self.assertEqual(code, 0)
         self.assertEqual(printed, "Match: fighters match\n")
         self.assertEqual(self.run_check(printed)[0], 0)
+
+
+class OtherNamespacesWritesAreQualified(SmallTree):
+    def setUp(self):
+        super().setUp()
+        header = self.game / "state" / "MatchState.h"
+        header.write_text("namespace Main_Module {\n" + header.read_text() +
+                          "}  // namespace Main_Module\n")
+        (self.game / "match" / "Match.cpp").write_text(
+            "namespace Main_Module {\nnamespace {\nvoid F() { ZoomX = 1; }\n}\n}\n")
+        self.flight = self.game / "fighters" / "Flight.cpp"
+        self.flight.write_text(
+            "namespace PlayerModule {\nusing namespace Main_Module;\nvoid G() {\n"
+            "    Main_Module::ZoomX = 2;\n    SceneryX[2] += 1;\n    Match.ZoomX = 3;\n}\n}\n")
+
+    def test_unqualified_write_from_another_namespace_fails(self):
+        code, out = self.run_check("Match: fighters match\n")
+        self.assertEqual(code, 1)
+        self.assertIn("fighters/Flight.cpp:5: Match of Main_Module written without Main_Module::",
+                      out)
+        self.assertIn("fighters/Flight.cpp:6:", out)
+        self.assertNotIn("Flight.cpp:4", out)
+        self.assertNotIn("Match.cpp", out)
+
+    def test_qualify_mends_them(self):
+        self.assertEqual(self.run_check("Match: fighters match\n", "--qualify")[0], 0)
+        self.assertIn("    Main_Module::SceneryX[2] += 1;\n    Main_Module::Match.ZoomX = 3;",
+                      self.flight.read_text())
+        code, out = self.run_check("Match: fighters match\n")
+        self.assertEqual(code, 0, out)
 
 
 if __name__ == "__main__":

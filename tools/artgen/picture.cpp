@@ -10,8 +10,8 @@
 namespace art {
 namespace {
 
-std::vector<Picture> pictures;
-std::vector<Cell> cells;
+std::vector<Picture> gPictures;
+std::vector<Cell> gCells;
 
 // Every source file's pictures and cells, once, in a fixed order.
 void MakeCatalogue() {
@@ -39,11 +39,11 @@ void MakeCatalogue() {
 
 std::vector<Picture>& PictureList() {
     MakeCatalogue();
-    return pictures;
+    return gPictures;
 }
 std::vector<Cell>& CellList() {
     MakeCatalogue();
-    return cells;
+    return gCells;
 }
 
 void Put16(std::vector<uint8_t>& b, uint32_t v) {
@@ -109,15 +109,15 @@ std::vector<uint8_t> WriteBmp(int w, int h, int bits, const std::vector<uint8_t>
 
 }  // namespace
 
-void RegisterPicture(Picture p) { pictures.push_back(std::move(p)); }
+void RegisterPicture(Picture p) { gPictures.push_back(std::move(p)); }
 
 void RegisterPicture(const contract::PictureSpec& pic, uint8_t key, DrawFn draw) {
     RegisterPicture({pic.name, pic.w, pic.h, pic.bits, key, draw});
 }
 
 void RegisterCells(std::vector<Cell> more) {
-    cells.insert(cells.end(), std::make_move_iterator(more.begin()),
-                 std::make_move_iterator(more.end()));
+    gCells.insert(gCells.end(), std::make_move_iterator(more.begin()),
+                  std::make_move_iterator(more.end()));
 }
 
 const std::vector<Picture>& Pictures() {
