@@ -88,7 +88,7 @@ void CoinVictory() {
         MoveVersusBanner(f, true);
         if (f >= 120) break;
         SUPER_MODULE::WaitMs(FrameDelay);
-        DrawBattlefield();
+        CoinRoutines.DrawBattlefield();
     }
     DropKeyEvents();  // pressed during the banner, they would act on the menus after it
     for (int i = 0; i <= LastSlot(); ++i) PlayerModule::Stock[i] = 2;

@@ -1,6 +1,7 @@
 // The coin battle (module VSCoin): the routines the match calls.
 #pragma once
 
+#include "common/Routines.h"
 #include "state/CoinState.h"
 
 namespace VSCoin {
@@ -14,6 +15,7 @@ void CoinStep();
 void CoinVictory();
 
 // The match's renderer, which the banner loop draws with; filled in at start-up.
-inline void (*DrawBattlefield)() = [] {};
+#define COIN_ROUTINES(X) X(void, DrawBattlefield)
+ROUTINE_TABLE(CoinRoutineTable, CoinRoutines, COIN_ROUTINES);
 
 }  // namespace VSCoin

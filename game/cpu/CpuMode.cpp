@@ -224,7 +224,7 @@ void CourseSetup() {
         PlayerModule::Stock[i] = static_cast<int16_t>(Main_Module::StockSetting + 1);
         LoseLife(i);
     }
-    BuildStage();
+    CpuRoutines.BuildStage();
 }
 
 void SteerComputers() {

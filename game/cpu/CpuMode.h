@@ -1,6 +1,7 @@
 // Computer opponents and the stage creature (module CPU_MODE): the routines the match calls.
 #pragma once
 
+#include "common/Routines.h"
 #include "state/CpuState.h"
 
 namespace CPU_MODE {
@@ -14,6 +15,7 @@ void CreatureStep();
 void CreatureStruckStep();
 
 // The shell's stage builder, which each course stage starts; filled in at start-up.
-inline void (*BuildStage)() = [] {};
+#define CPU_ROUTINES(X) X(void, BuildStage)
+ROUTINE_TABLE(CpuRoutineTable, CpuRoutines, CPU_ROUTINES);
 
 }  // namespace CPU_MODE

@@ -1,5 +1,7 @@
 #include "shell/Modules.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <type_traits>
 
 #include "coin/VSCoin.h"
@@ -79,6 +81,15 @@ const Module kModules[] = {
 
 }  // namespace
 
+std::vector<std::string> UnfilledRoutines() {
+    std::vector<std::string> missing;
+    for (const auto& table :
+         {PlayerModule::ScreenEffects.Missing(), Main_Module::ShellRoutines.Missing(),
+          CPU_MODE::CpuRoutines.Missing(), VSCoin::CoinRoutines.Missing()})
+        missing.insert(missing.end(), table.begin(), table.end());
+    return missing;
+}
+
 void ConnectModules() {
     PlayerModule::ScreenEffects = {
         .FlashFrame = &Main_Module::FlashFrame,
@@ -93,8 +104,13 @@ void ConnectModules() {
         .PlaceStageCursor = &PlaceStageCursor,
         .WriteSettings = &WriteSettings,
     };
-    CPU_MODE::BuildStage = &BuildStage;
-    VSCoin::DrawBattlefield = &Main_Module::DrawBattlefield;
+    CPU_MODE::CpuRoutines.BuildStage = &BuildStage;
+    VSCoin::CoinRoutines.DrawBattlefield = &Main_Module::DrawBattlefield;
+    const std::vector<std::string> missing = UnfilledRoutines();
+    if (missing.empty()) return;
+    for (const std::string& entry : missing)
+        std::fprintf(stderr, "aerotussle: routine %s not filled in at start-up\n", entry.c_str());
+    std::abort();
 }
 
 void ResetAllModules() {

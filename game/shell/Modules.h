@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Main2 {
 
@@ -10,8 +11,11 @@ namespace Main2 {
 // sound device closed, and every routine table a lower floor owns filled in.
 void ResetAllModules();
 // The routine tables only: the fighters' screen effects, the match's shell routines, the
-// course's stage builder.
+// course's stage builder, the coin banner's renderer. Stops the program, naming them, when an
+// entry is left unfilled.
 void ConnectModules();
+// The entries of those tables still unfilled, as "Table.Entry".
+std::vector<std::string> UnfilledRoutines();
 // Every global of every module, as one flat JSON object.
 std::string DumpAllState();
 

@@ -26,7 +26,7 @@ class Setup : public game_test::GameHarness {
 protected:
     void SetUp() override {
         GameHarness::SetUp();
-        BuildStage = [] { gBuiltChoice = Main_Module::StageChoice; };
+        CpuRoutines.BuildStage = [] { gBuiltChoice = Main_Module::StageChoice; };
     }
     // A course in progress: the player has 4 lives; every slot was out, chasing and evading.
     static void Stage(uint8_t stageCount, bool special, uint8_t playerCharacter, uint32_t clock) {

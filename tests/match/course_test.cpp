@@ -109,7 +109,7 @@ protected:
         gPilot = Pilot{.firstStage = stageCount};
         gSeen.clear();
         game_test::OnPresent(&Fly);
-        CPU_MODE::BuildStage = [] {
+        CPU_MODE::CpuRoutines.BuildStage = [] {
             StageChoice = kStageNightPit;
             Main2::BuildStage();
         };
