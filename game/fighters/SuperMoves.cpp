@@ -376,32 +376,32 @@ bool BlastHits(int a, int b) {
     return false;
 }
 
-// Creature tests: CreatureX, CreatureY, a body 64 wide.
+// Creature tests: the creature at CPU_MODE::CreatureX, CreatureY, a body 64 wide.
 
 bool PillarsStrikeCreature(int a) {
-    using namespace CPU_MODE;
     const double y = PosY[a];
-    return SuperFrame[a] == 8 && Meet(y - 32, y + 48, CreatureY, CreatureY + 64) &&
-           InFront(CreatureX, a, SuperFacing[a]);
+    return SuperFrame[a] == 8 &&
+           Meet(y - 32, y + 48, CPU_MODE::CreatureY, CPU_MODE::CreatureY + 64) &&
+           InFront(CPU_MODE::CreatureX, a, SuperFacing[a]);
 }
 
 bool LowerHalfStrikesCreature(int a) {
-    using namespace CPU_MODE;
     const double y = PosY[a];
-    return NearCreatureX(a) && Meet(y + 32, y + 64, CreatureY + 4, CreatureY + 64);
+    return NearCreatureX(a) &&
+           Meet(y + 32, y + 64, CPU_MODE::CreatureY + 4, CPU_MODE::CreatureY + 64);
 }
 
 bool BurstsStrikeCreature(int a) {
-    using namespace CPU_MODE;
     const double y = PosY[a];
-    return SuperFrame[a] == 24 && CreatureY + 10 <= y + 64 &&
-           Meet(y + 32, y + 64, CreatureY, CreatureY + 64) && InFront(CreatureX, a, SuperFacing[a]);
+    return SuperFrame[a] == 24 && CPU_MODE::CreatureY + 10 <= y + 64 &&
+           Meet(y + 32, y + 64, CPU_MODE::CreatureY, CPU_MODE::CreatureY + 64) &&
+           InFront(CPU_MODE::CreatureX, a, SuperFacing[a]);
 }
 
 bool DiveStrikesCreature(int a) {
-    using namespace CPU_MODE;
     const double y = PosY[a];
-    return NearCreatureX(a) && y + 64 >= CreatureY + 4 && y + 53 <= CreatureY + 29;
+    return NearCreatureX(a) && y + 64 >= CPU_MODE::CreatureY + 4 &&
+           y + 53 <= CPU_MODE::CreatureY + 29;
 }
 
 }  // namespace Moves
@@ -419,8 +419,8 @@ bool RequirementMet(int s, Needs needs) {
 
 // The creature test of a's character, while it can be struck.
 void CreatureTests(int a, const CharacterTraits& t) {
-    using namespace CPU_MODE;
-    if (IsTrue(CreatureStruck) || StageNumber == kStageDayGround || StageNumber == kStageNightSky)
+    if (IsTrue(CPU_MODE::CreatureStruck) || StageNumber == kStageDayGround ||
+        StageNumber == kStageNightSky)
         return;
     if (!t.creatureTest(a)) return;
     CPU_MODE::CreatureStruck = True;
