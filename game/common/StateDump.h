@@ -56,11 +56,11 @@ private:
     }
 // The aliases live in an inline namespace of their own, so each sees its own instance as
 // module_state_object and the enclosing namespace sees them as its own names.
-#define MODULE_STATE(Struct, Obj, FIELDS)                   \
-    MODULE_STATE_STRUCT(Struct, FIELDS);                    \
-    inline Struct Obj;                                      \
-    inline namespace Obj##_fields {                         \
-        inline constexpr Struct& module_state_object = Obj; \
-        FIELDS(MODULE_STATE_ALIAS)                          \
-    }                                                       \
+#define MODULE_STATE(Struct, Obj, FIELDS)                 \
+    MODULE_STATE_STRUCT(Struct, FIELDS);                  \
+    inline Struct Obj;                                    \
+    inline namespace Obj##_fields {                       \
+        inline constexpr auto& module_state_object = Obj; \
+        FIELDS(MODULE_STATE_ALIAS)                        \
+    }                                                     \
     static_assert(true, "MODULE_STATE takes a semicolon")
