@@ -114,9 +114,9 @@ void ParseSettings(const std::string& text) {
     float rate = 0;
     // A negative rate would drain the gauge below empty.
     if (ParseFloat(lines[1], rate) && rate >= 0) Main_Module::GaugeRateSetting = rate;
-    ParseByte(lines[2], FrameDelay);
-    ParseFlag(lines[3], MusicOn);
-    ParseFlag(lines[4], AltKeyLayout);
+    ParseByte(lines[2], Main_Module::FrameDelay);
+    ParseFlag(lines[3], Main_Module::MusicOn);
+    ParseFlag(lines[4], Main_Module::AltKeyLayout);
 }
 
 }  // namespace Main2

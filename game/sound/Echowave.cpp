@@ -17,7 +17,7 @@ namespace {
 
 const Library* gBound = nullptr;
 Library gLoaded;
-void* LoadedHandle = nullptr;
+void* gLoadedHandle = nullptr;
 
 // A library that has only the pointer-taking dsCreateDSB gets it behind this adapter.
 int32_t (*gPlainCreate)(int32_t, const void*, int32_t) = nullptr;
@@ -53,7 +53,7 @@ bool LoadFrom(const std::string& file) {
     Sym(handle, "dsSetNullDevice", lib.dsSetNullDevice);
     Sym(handle, "dsIsPlaying", lib.dsIsPlaying);
     gLoaded = lib;
-    LoadedHandle = handle;
+    gLoadedHandle = handle;
     gBound = &gLoaded;
     return true;
 }
