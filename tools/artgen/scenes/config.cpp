@@ -9,10 +9,6 @@
 namespace scenes {
 namespace {
 
-using art::Canvas;
-using art::Rect;
-namespace P = pal;
-
 constexpr uint8_t kBack = P::Navy[1];
 // Names and value labels: never under a lamp.
 constexpr uint8_t kName = P::Ice[7], kNameShade = P::Ice[5], kLabel = P::Ice[5];

@@ -13,10 +13,6 @@
 namespace scenes {
 namespace {
 
-using art::Canvas;
-using art::Rect;
-namespace P = pal;
-
 // ---- TENDON: a crimson rush of speed lines about a hot middle ----
 
 constexpr uint8_t kRushKey = P::Maroon[0];

@@ -11,10 +11,6 @@
 namespace scenes {
 namespace {
 
-using art::Canvas;
-using art::Rect;
-namespace P = pal;
-
 struct Look {
     uint8_t sky, waterDeep, water, waterLight, foam, foamShade;
     uint8_t grassDark, grass, grassLight, soil, soilDark, stone, stoneLight, stoneDark;

@@ -7,11 +7,6 @@
 namespace scenes {
 namespace {
 
-using art::Canvas;
-using art::Rect;
-namespace P = pal;
-
-constexpr uint8_t kKey = P::Magenta;
 const pal::Ramp kSlot[4] = {P::Scarlet, P::Blue, P::Green, P::Gold};
 
 // A key cap with its label; returns the x after it.

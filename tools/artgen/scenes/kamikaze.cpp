@@ -13,10 +13,6 @@
 namespace scenes {
 namespace {
 
-using art::Canvas;
-using art::Rect;
-namespace P = pal;
-
 constexpr uint8_t kDark = P::Black;
 constexpr uint8_t kLit = P::Orange[4];
 

@@ -11,12 +11,6 @@
 namespace scenes {
 namespace {
 
-using art::Canvas;
-using art::Rect;
-namespace P = pal;
-
-constexpr uint8_t kKey = P::Magenta;
-
 // A band of slanted purple and gold stripes between black rules.
 void AlarmBand(Canvas& c, int y, int h, int phase) {
     for (int yy = y; yy < y + h; ++yy)

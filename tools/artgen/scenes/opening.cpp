@@ -9,12 +9,6 @@
 namespace scenes {
 namespace {
 
-using art::Canvas;
-using art::Rect;
-namespace P = pal;
-
-constexpr uint8_t kKey = P::Magenta;
-
 // ---- Tukkomi: 13 cells of 64x64, one column ----
 
 constexpr double kNone = -1000;  // no mallet in hand

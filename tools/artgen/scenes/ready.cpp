@@ -7,12 +7,6 @@
 namespace scenes {
 namespace {
 
-using art::Canvas;
-using art::Rect;
-namespace P = pal;
-
-constexpr uint8_t kKey = P::Magenta;
-
 // The whole strip, 900x209: READY 0 is its left 640 columns, READY 1 the right 260.
 Canvas Strip() {
     Canvas s(900, 209, kKey);

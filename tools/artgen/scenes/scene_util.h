@@ -10,6 +10,13 @@
 
 namespace scenes {
 
+// What every scene draws with: the canvas and its rectangles, the palette as P, and the colour
+// that the game keys out.
+using art::Canvas;
+using art::Rect;
+namespace P = pal;
+inline constexpr uint8_t kKey = P::Magenta;
+
 // Deterministic pixel noise: the same (x, y, seed) always gives the same value.
 inline uint32_t Hash(int x, int y, uint32_t seed = 0) {
     uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + seed * 2246822519u;

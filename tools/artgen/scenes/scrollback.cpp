@@ -7,8 +7,6 @@
 namespace scenes {
 namespace {
 
-namespace P = pal;
-
 // One 64x64 tile: a soft checker with a pair of balloons in each dark square and a star in each
 // light one.
 uint8_t Tile(int x, int y) {

@@ -13,12 +13,6 @@
 namespace scenes {
 namespace {
 
-using art::Canvas;
-using art::Rect;
-namespace P = pal;
-
-constexpr uint8_t kKey = P::Magenta;
-
 // The pieces as the sequence reads them (all from row 0, 157 high).
 constexpr Rect kPiece[5] = {{0, 0, 143, 157},
                             {143, 0, 133, 157},

@@ -9,10 +9,6 @@
 namespace scenes {
 namespace {
 
-using art::Canvas;
-using art::Rect;
-namespace P = pal;
-
 enum class Kind { Heading, Name, Big, Small };
 
 struct Line {

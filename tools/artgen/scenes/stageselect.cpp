@@ -9,11 +9,6 @@
 namespace scenes {
 namespace {
 
-using art::Canvas;
-using art::Rect;
-namespace P = pal;
-
-constexpr uint8_t kKey = P::Magenta;
 // Top-left corners of the 220x170 cursor frame for stage choices 0..5.
 constexpr int kCursor[6][2] = {{1, 64}, {210, 64}, {419, 64}, {0, 272}, {210, 272}, {419, 272}};
 // Preview inside the frame.

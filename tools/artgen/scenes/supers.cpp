@@ -13,10 +13,6 @@
 namespace scenes {
 namespace {
 
-using art::Canvas;
-using art::Rect;
-namespace P = pal;
-
 // ---- HyperCOMBOBACK: a dark sunburst of rays with streaks and sparkles ----
 
 constexpr uint8_t kBackKey = P::Navy[0];

@@ -9,11 +9,6 @@
 namespace scenes {
 namespace {
 
-using art::Canvas;
-using art::Rect;
-namespace P = pal;
-
-constexpr uint8_t kKey = P::Magenta;
 constexpr uint8_t kText = P::Yellow[7], kTextShade = P::Orange[4], kSub = P::Cyan[6];
 
 void MenuPanel(Canvas& c, Rect r) {
