@@ -87,6 +87,28 @@ LB_EXPORT int32_t ddSetBitDepth(int32_t bits) {
 
 LB_EXPORT int32_t ddError(void) { return State().lastResult & 0xFFFF; }
 
+namespace {
+
+// A step of ddInit that failed: its result and its message; ddInit returns what this returns.
+int32_t InitFailed(int32_t result, const char* step) {
+    State().lastResult = result;
+    ReportInitError(step);
+    return 0;
+}
+
+// The device for the window: the host's SDL window, or memory for a host without windows. A
+// window the host does not know is no display at all.
+bool OpenDevice(DisplayState& st, int32_t window) {
+    void* sdlWindow = gHost.sdlWindow ? gHost.sdlWindow(window) : nullptr;
+    if (gHost.sdlWindow && !sdlWindow)
+        return InitFailed(LUMABLIT_ERR_INVALIDPARAMS, "SetCooperativeLevel");
+    st.device = sdlWindow ? MakeSdlDevice(sdlWindow) : MakeMemoryDevice();
+    if (!st.device) return InitFailed(LUMABLIT_ERR_INVALIDPARAMS, "DirectDraw Create");
+    return true;
+}
+
+}  // namespace
+
 LB_EXPORT int32_t ddInit(int32_t window, int32_t width, int32_t height, int32_t flags) {
     DisplayState& st = State();
     st.lastResult = 0;
@@ -95,71 +117,29 @@ LB_EXPORT int32_t ddInit(int32_t window, int32_t width, int32_t height, int32_t 
     st.modeChanged = 0;
     st.fullScreen = (flags & 3) ? 1 : 0;
 
-    // A host without windows gets the memory device; a window the host does not know is no
-    // display at all.
-    void* sdlWindow = gHost.sdlWindow ? gHost.sdlWindow(window) : nullptr;
-    const bool unknownWindow = gHost.sdlWindow && !sdlWindow;
     if (st.fullScreen) {
         if (gHost.showCursor) gHost.showCursor(0);
-        if (unknownWindow) {
-            st.lastResult = LUMABLIT_ERR_INVALIDPARAMS;
-            ReportInitError("SetCooperativeLevel");
-            return 0;
-        }
-        st.device = sdlWindow ? MakeSdlDevice(sdlWindow) : MakeMemoryDevice();
-        if (!st.device) {
-            st.lastResult = LUMABLIT_ERR_INVALIDPARAMS;
-            ReportInitError("DirectDraw Create");
-            return 0;
-        }
-        if (!SizeOk(width, height) || !st.device->EnterMode(width, height, true)) {
-            st.lastResult = LUMABLIT_ERR_INVALIDPARAMS;
-            ReportInitError("SetDisplayMode\nTry 640 x 480; 8 bits");
-            return 0;
-        }
+        if (!OpenDevice(st, window)) return 0;
+        if (!SizeOk(width, height) || !st.device->EnterMode(width, height, true))
+            return InitFailed(LUMABLIT_ERR_INVALIDPARAMS, "SetDisplayMode\nTry 640 x 480; 8 bits");
         st.modeChanged = 1;
         st.primary = MakeDisplaySurface(width, height, st.bitDepth);
-        if (!st.primary) {
-            st.lastResult = LUMABLIT_ERR_OUTOFMEMORY;
-            ReportInitError("CreatePrimarySurface");
-            return 0;
-        }
+        if (!st.primary) return InitFailed(LUMABLIT_ERR_OUTOFMEMORY, "CreatePrimarySurface");
         st.modeX = 0;
         st.back = MakeDisplaySurface(width, height, st.bitDepth);
-        if (!st.back) {
-            st.lastResult = LUMABLIT_ERR_OUTOFMEMORY;
-            ReportInitError("GetBackSurface");
-            return 0;
-        }
+        if (!st.back) return InitFailed(LUMABLIT_ERR_OUTOFMEMORY, "GetBackSurface");
         if (gHost.enableWindow) gHost.enableWindow(window, 0);
         return 1;
     }
 
-    if (unknownWindow) {
-        st.lastResult = LUMABLIT_ERR_INVALIDPARAMS;
-        ReportInitError("SetCooperativeLevel");
-        return 0;
-    }
-    st.device = sdlWindow ? MakeSdlDevice(sdlWindow) : MakeMemoryDevice();
-    if (!st.device) {
-        st.lastResult = LUMABLIT_ERR_INVALIDPARAMS;
-        ReportInitError("DirectDraw Create");
-        return 0;
-    }
+    if (!OpenDevice(st, window)) return 0;
     const int32_t bits = GetBitsPixel();
     if (!SizeOk(width, height) || !st.device->EnterMode(width, height, false) ||
-        !(st.primary = MakeDisplaySurface(width, height, bits))) {
-        st.lastResult = LUMABLIT_ERR_OUTOFMEMORY;
-        ReportInitError("CreatePrimarySurface");
-        return 0;
-    }
+        !(st.primary = MakeDisplaySurface(width, height, bits)))
+        return InitFailed(LUMABLIT_ERR_OUTOFMEMORY, "CreatePrimarySurface");
     st.modeX = 0;
     st.back = MakeDisplaySurface(width, height, bits);
-    if (!st.back) {
-        st.lastResult = LUMABLIT_ERR_OUTOFMEMORY;
-        ReportInitError("CreateBackSurface");
-        return 0;
-    }
+    if (!st.back) return InitFailed(LUMABLIT_ERR_OUTOFMEMORY, "CreateBackSurface");
     st.fullScreen = 0;
     return 1;
 }

@@ -513,19 +513,13 @@ void DrawCHR1(Canvas& c) {
         if (en.draw) en.draw(c, en.cell.r);
 }
 
-std::vector<art::Cell> CellList() {
-    std::vector<art::Cell> v;
-    for (const Entry& en : Entries()) v.push_back(en.cell);
-    return v;
-}
-
 }  // namespace
 
 namespace art {
 
 void AddCharacterSheet() {
     art::RegisterPicture(contract::pic::CHR_1, pal::KeyChar, &DrawCHR1);
-    art::RegisterCells(CellList());
+    art::RegisterCellsOf(Entries());
 }
 
 }  // namespace art

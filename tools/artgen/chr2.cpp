@@ -199,19 +199,13 @@ void DrawCHR2(Canvas& c) {
         }
 }
 
-std::vector<art::Cell> CellList() {
-    std::vector<art::Cell> v;
-    for (const Entry& en : Entries()) v.push_back(en.cell);
-    return v;
-}
-
 }  // namespace
 
 namespace art {
 
 void AddHudSheet() {
     art::RegisterPicture(contract::pic::CHR_2, pal::KeyChar, &DrawCHR2);
-    art::RegisterCells(CellList());
+    art::RegisterCellsOf(Entries());
 }
 
 }  // namespace art

@@ -361,11 +361,6 @@ struct Sheet {
     static void Draw(Canvas& c) {
         for (const Entry& en : Entries()) en.draw(c, en.cell.r);
     }
-    static std::vector<art::Cell> Cells() {
-        std::vector<art::Cell> v;
-        for (const Entry& en : Entries()) v.push_back(en.cell);
-        return v;
-    }
 };
 
 using Jester = Sheet<&JesterEntries>;
@@ -378,11 +373,11 @@ namespace art {
 
 void AddOpponents() {
     art::RegisterPicture(contract::pic::Tukkomi_VS, pal::KeyVS, &Jester::Draw);
-    art::RegisterCells(Jester::Cells());
+    art::RegisterCellsOf(Jester::Entries());
     art::RegisterPicture(contract::pic::Tukkomi2, pal::KeyChar, &Creature::Draw);
-    art::RegisterCells(Creature::Cells());
+    art::RegisterCellsOf(Creature::Entries());
     art::RegisterPicture(contract::pic::Coin, pal::KeyChar, &Coins::Draw);
-    art::RegisterCells(Coins::Cells());
+    art::RegisterCellsOf(Coins::Entries());
 }
 
 }  // namespace art

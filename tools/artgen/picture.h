@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "canvas.h"
@@ -44,6 +45,13 @@ void RegisterPicture(Picture p);
 // A picture of the set under its agreed name, size and depth.
 void RegisterPicture(const contract::PictureSpec& pic, uint8_t key, DrawFn draw);
 void RegisterCells(std::vector<Cell> more);
+// The cells of a sheet's entries (anything with a .cell), in order.
+template <class Entries>
+void RegisterCellsOf(const Entries& entries) {
+    std::vector<Cell> cells;
+    for (const auto& entry : entries) cells.push_back(entry.cell);
+    RegisterCells(std::move(cells));
+}
 
 // All pictures, sorted by name; all cells, in registration order within each file.
 const std::vector<Picture>& Pictures();
