@@ -123,99 +123,28 @@ void EntryMark(Canvas& c, Rect r, int s) {
     OutlineWithin(c, r);
 }
 
-// A banner of lettering alone. The lettering is centred in the cell less `top` rows at the top
-// and `trim` rows in all.
-struct Banner {
-    Rect cell;
-    const char* meaning;
+// Banner lettering: the text, its scale, face and shade.
+struct Lettering {
     const char* text;
     int scale;
     uint8_t face, shade;
-    int top, trim;
-    const char* shared;
-};
-// A stage banner: lettering on a ribbon.
-struct RibbonBanner {
-    Rect cell;
-    const char* meaning;
-    const char* text;
-    int scale;
-    uint8_t face, shade, body, rim;
 };
 
-constexpr RibbonBanner kStageBanners[] = {{{180, 335, 300, 52},
-                                           "stage banner, course stages 1 to 7",
-                                           "STAGE START",
-                                           4,
-                                           kit::GoldL,
-                                           kit::GoldD,
-                                           kit::BlueD,
-                                           kit::BlueL},
-                                          {{0, 335, 180, 52},
-                                           "stage banner, course stage 8",
-                                           "FINAL",
-                                           5,
-                                           kit::White,
-                                           kit::GoldL,
-                                           kit::RedD,
-                                           kit::RedL},
-                                          {{0, 388, 400, 51},
-                                           "stage banner, course stages 9 and later",
-                                           "EXTRA STAGE",
-                                           5,
-                                           kit::GoldL,
-                                           kit::GoldD,
-                                           kit::GreenD,
-                                           kit::GreenL}};
-// The versus banner's pieces before the winner pieces.
-constexpr Banner kVersusBanners[] = {
-    {{0, 160, 256, 64},
-     "versus banner: rising piece",
-     "GAME SET",
-     5,
-     kit::GoldL,
-     kit::RedL,
-     0,
-     0,
-     ""},
-    {{0, 32, 128, 64}, "versus banner: left piece", "WINNER", 3, kit::White, kit::Cyan, 0, 0, ""}};
-// After the winner pieces: the draw piece and the course banners.
-constexpr Banner kClosingBanners[] = {
-    {{256, 160, 256, 64},
-     "versus banner: draw piece",
-     "DRAW GAME",
-     4,
-     kit::Steel,
-     kit::BlueL,
-     0,
-     0,
-     ""},
-    {{0, 224, 400, 64},
-     "course banner: the player lost",
-     "GAME OVER",
-     6,
-     kit::RedL,
-     kit::RedD,
-     0,
-     1,
-     "its bottom row is the cleared banner's top row; both leave that row empty"},
-    {{0, 287, 444, 48},
-     "course banner: stage cleared",
-     "STAGE CLEAR!",
-     5,
-     kit::GoldL,
-     kit::GoldD,
-     1,
-     1,
-     ""}};
+using Draw = std::function<void(Canvas&, Rect)>;
 
-void AddBanner(const auto& add, const Banner& b) {
-    add(
-        b.cell, b.meaning,
-        [b](Canvas& c, Rect r) {
-            BannerText(c, {r.x, r.y + b.top, r.w, r.h - b.trim}, b.text, b.scale, b.face, b.shade);
-        },
-        b.shared);
+// Lettering on a ribbon across the cell.
+Draw OnRibbon(Lettering l, uint8_t body, uint8_t rim) {
+    return [=](Canvas& c, Rect r) {
+        Ribbon(c, r, body, rim);
+        BannerText(c, r, l.text, l.scale, l.face, l.shade);
+    };
+}
+
+// Lettering alone, centred in the cell less `top` rows at the top and `trim` rows in all.
+Draw Lettered(Lettering l, int top = 0, int trim = 0) {
+    return [=](Canvas& c, Rect r) {
+        BannerText(c, {r.x, r.y + top, r.w, r.h - trim}, l.text, l.scale, l.face, l.shade);
+    };
 }
 
 // Each slot's life icon, panel label and win mark.
@@ -234,42 +163,56 @@ void AddSlotPieces(const auto& add, int s) {
         [s](Canvas& c, Rect r) { Star(c, r.x + 2, r.y + 1, s); });
 }
 
-// The gauge, the out mark, the special opponent's panel and the banners.
-void AddPanelsAndBanners(const auto& add) {
+// The gauge, the out mark and the special opponent's panel.
+void AddPanels(const auto& add) {
     add({384, 0, 106, 18}, "gauge frame (opaque)", &GaugeFrame);
     add({384, 18, 100, 12}, "gauge fill (opaque, drawn as wide as the gauge)", &GaugeFill);
     add({0, 96, 128, 32}, "out mark", &OutMark);
     add({420, 416, 80, 32}, "panel of the special opponent", [](Canvas& c, Rect r) {
         ShadowedText(c, r.x + 1, r.y + 6, "JESTER", kit::White, kit::Steel);
     });
-    for (const RibbonBanner& b : kStageBanners)
-        add(b.cell, b.meaning, [b](Canvas& c, Rect r) {
-            Ribbon(c, r, b.body, b.rim);
-            BannerText(c, r, b.text, b.scale, b.face, b.shade);
-        });
-    for (const Banner& b : kVersusBanners) AddBanner(add, b);
+}
+
+// The stage, versus and course banners and the pause picture.
+void AddBanners(const auto& add) {
+    add({180, 335, 300, 52}, "stage banner, course stages 1 to 7",
+        OnRibbon({"STAGE START", 4, kit::GoldL, kit::GoldD}, kit::BlueD, kit::BlueL));
+    add({0, 335, 180, 52}, "stage banner, course stage 8",
+        OnRibbon({"FINAL", 5, kit::White, kit::GoldL}, kit::RedD, kit::RedL));
+    add({0, 388, 400, 51}, "stage banner, course stages 9 and later",
+        OnRibbon({"EXTRA STAGE", 5, kit::GoldL, kit::GoldD}, kit::GreenD, kit::GreenL));
+    add({0, 160, 256, 64}, "versus banner: rising piece",
+        Lettered({"GAME SET", 5, kit::GoldL, kit::RedL}));
+    add({0, 32, 128, 64}, "versus banner: left piece",
+        Lettered({"WINNER", 3, kit::White, kit::Cyan}));
     const Rect winner[4] = {
         {128, 32, 192, 64}, {320, 32, 192, 64}, {128, 96, 192, 64}, {320, 96, 192, 64}};
     for (int s = 0; s < 4; ++s)
         add(winner[s], "versus banner: winner piece of slot " + std::to_string(s),
             [s](Canvas& c, Rect r) { WinnerPiece(c, r, s); });
-    for (const Banner& b : kClosingBanners) AddBanner(add, b);
+    add({256, 160, 256, 64}, "versus banner: draw piece",
+        Lettered({"DRAW GAME", 4, kit::Steel, kit::BlueL}));
+    add({0, 224, 400, 64}, "course banner: the player lost",
+        Lettered({"GAME OVER", 6, kit::RedL, kit::RedD}, 0, 1),
+        "its bottom row is the cleared banner's top row; both leave that row empty");
+    add({0, 287, 444, 48}, "course banner: stage cleared",
+        Lettered({"STAGE CLEAR!", 5, kit::GoldL, kit::GoldD}, 1, 1));
     add({128, 448, 291, 72}, "pause picture", &PausePicture);
 }
 
 struct Entry {
     art::Cell cell;
-    std::function<void(Canvas&, Rect)> draw;
+    Draw draw;
 };
 
 std::vector<Entry> BuildEntries() {
     std::vector<Entry> e;
-    auto add = [&](Rect r, std::string m, std::function<void(Canvas&, Rect)> f,
-                   std::string shared = "") {
+    auto add = [&](Rect r, std::string m, Draw f, std::string shared = "") {
         e.push_back({{"CHR_2", r, std::move(m), std::move(shared)}, std::move(f)});
     };
     for (int s = 0; s < 4; ++s) AddSlotPieces(add, s);
-    AddPanelsAndBanners(add);
+    AddPanels(add);
+    AddBanners(add);
     // Entry marks: slots 0, 1, 3, 2 from the top.
     const int entryY[4] = {0, 64, 192, 128};
     for (int s = 0; s < 4; ++s)
