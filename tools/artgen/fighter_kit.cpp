@@ -1,6 +1,8 @@
 #include "fighter_kit.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -124,6 +126,144 @@ void Pop(art::Canvas& c, int cx, int cy, int slot) {
     c.Set(cx + 2, cy - 6, SlotDark[slot]);
 }
 
+// What each slot wears on its arms, hands, legs and feet.
+struct Outfit {
+    uint8_t arm, hand, leg, boot;
+};
+constexpr Outfit kOutfits[4] = {{RedD, Skin, Brown, Ink},
+                                {Steel, Steel, Steel, BlueD},
+                                {Skin, Skin, Skin, RedD},
+                                {Steel, Steel, Steel, GoldD}};
+
+// A balloon of the pose: centre, radii and the knot its string starts from.
+struct BalloonSpot {
+    int cx, cy, rx, ry, knotX, knotY;
+};
+constexpr BalloonSpot kTwoBalloons[2] = {{9, 11, 6, 7, 9, 21}, {23, 10, 6, 7, 23, 20}};
+constexpr BalloonSpot kOneBalloon[1] = {{16, 10, 7, 8, 16, 21}};
+
+std::span<const BalloonSpot> BalloonsOf(int count) {
+    if (count == 2) return kTwoBalloons;
+    if (count == 1) return kOneBalloon;
+    return {};
+}
+
+// The fighter cell being drawn: the canvas, the slot and the whole body's offset.
+struct Body {
+    art::Canvas& c;
+    int slot, bx, by;
+};
+
+// An arm from the shoulder (x, y) to the hand at offset d; a fist is a 3x3 block.
+void Arm(const Body& b, int x, int y, const int d[2], bool fist) {
+    const Outfit& o = kOutfits[b.slot];
+    int hx = x + d[0], hy = y + d[1];
+    Limb(b.c, x, y, hx, hy, o.arm);
+    if (fist) b.c.Fill({hx - 1, hy - 1, 3, 3}, o.hand);
+    else b.c.Fill({hx, hy, 2, 2}, o.hand);
+}
+
+// A leg from the hip (x, y) to the foot at offset d, with its boot.
+void Leg(const Body& b, int x, int y, const int d[2]) {
+    const Outfit& o = kOutfits[b.slot];
+    int fx = x + d[0], fy = y + d[1];
+    Limb(b.c, x, y, fx, fy, o.leg);
+    b.c.Fill({fx - 2, fy, 4, 2}, o.boot);
+}
+
+// What flutters behind the body: the pilot's scarf tail, the cat girl's tail.
+void BehindBody(const Body& b, int wind) {
+    art::Canvas& c = b.c;
+    const int bx = b.bx, by = b.by;
+    if (b.slot == 0) {  // scarf tail fluttering behind the neck
+        c.Line(19 + bx, 43 + by, 23 + bx, 44 + by + wind, White);
+        c.Line(19 + bx, 44 + by, 22 + bx, 45 + by + wind, White);
+        c.Set(24 + bx, 45 + by + 2 * wind, White);
+    }
+    if (b.slot == 2) {  // tail curling up behind
+        c.Line(20 + bx, 52 + by, 25 + bx, 50 + by, Brown);
+        c.Line(25 + bx, 50 + by, 27 + bx, 45 + by - wind, Brown);
+        c.Line(21 + bx, 52 + by, 26 + bx, 51 + by, Brown);
+        c.Set(26 + bx, 44 + by - wind, Brown);
+    }
+}
+
+void RobotTorso(art::Canvas& c, int bx, int by) {
+    c.Fill({11 + bx, 42 + by, 11, 11}, GoldL);
+    c.Fill({19 + bx, 42 + by, 3, 11}, GoldD);
+    c.Fill({13 + bx, 45 + by, 4, 3}, Cyan);
+    c.Set(13 + bx, 45 + by, White);
+    c.HLine(11 + bx, 21 + bx, 52 + by, Steel);
+}
+
+// Pilot: belt with a buckle and the jacket's seam.
+void PilotTrim(art::Canvas& c, int bx, int by) {
+    c.HLine(12 + bx, 20 + bx, 51 + by, Brown);
+    c.Set(14 + bx, 51 + by, GoldL);
+    c.VLine(15 + bx, 43 + by, 50 + by, RedD);
+}
+
+// Knight: pauldron line, tabard cross and belt.
+void KnightTrim(art::Canvas& c, int bx, int by) {
+    c.Fill({12 + bx, 42 + by, 9, 2}, Steel);
+    c.VLine(15 + bx, 45 + by, 51 + by, White);
+    c.HLine(13 + bx, 17 + bx, 47 + by, White);
+    c.HLine(12 + bx, 20 + bx, 52 + by, GoldD);
+}
+
+// Cat girl: the dress's collar and a flared skirt.
+void DressTrim(art::Canvas& c, int bx, int by, uint8_t light, uint8_t dark) {
+    c.HLine(13 + bx, 18 + bx, 42 + by, White);
+    for (int r = 0; r < 6; ++r)
+        c.HLine(11 + bx - r / 2, 21 + bx + r / 2, 49 + by + r, r == 5 ? White : light);
+    for (int r = 0; r < 6; ++r)
+        c.HLine(19 + bx + r / 2, 21 + bx + r / 2, 49 + by + r, r == 5 ? White : dark);
+    c.Set(15 + bx, 45 + by, GoldL);
+}
+
+void Torso(const Body& b) {
+    art::Canvas& c = b.c;
+    const int bx = b.bx, by = b.by;
+    if (b.slot == 3) return RobotTorso(c, bx, by);
+    const uint8_t light = SlotLight[b.slot], dark = SlotDark[b.slot];
+    c.Fill({12 + bx, 42 + by, 9, 11}, light);
+    c.Fill({19 + bx, 42 + by, 2, 11}, dark);
+    if (b.slot == 0) PilotTrim(c, bx, by);
+    else if (b.slot == 1) KnightTrim(c, bx, by);
+    else DressTrim(c, bx, by, light, dark);
+}
+
+// The near arm gets its own outline where it crosses the body, so poses read.
+void NearArm(const Body& b, const Pose& p, int shoulderX, int shoulderY) {
+    art::Canvas armLayer(32, 64, Key);
+    Arm({armLayer, b.slot, b.bx, b.by}, shoulderX, shoulderY, p.nearHand, p.fist);
+    art::Canvas& c = b.c;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 32; ++x) {
+            if (armLayer.Get(x, y) != Key || c.Get(x, y) == Key) continue;
+            bool edge = false;
+            for (int d = 0; d < 4 && !edge; ++d) {
+                static const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
+                int nx = x + dx[d], ny = y + dy[d];
+                edge = nx >= 0 && ny >= 0 && nx < 32 && ny < 64 && armLayer.Get(nx, ny) != Key;
+            }
+            if (edge) c.Set(x, y, Ink);
+        }
+    c.Blit(armLayer, {0, 0, 32, 64}, 0, 0, false, Key);
+}
+
+// Strings run behind everything from each knot to the back of the neck (x, y).
+void Strings(art::Canvas& c, std::span<const BalloonSpot> balloons, int x1, int y1) {
+    for (const BalloonSpot& s : balloons) {
+        int x0 = s.knotX, y0 = s.knotY;
+        int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+        for (int i = 0; i <= steps; ++i) {
+            int x = x0 + (x1 - x0) * i / steps, y = y0 + (y1 - y0) * i / steps;
+            if (c.Get(x, y) == Key) c.Set(x, y, Steel);
+        }
+    }
+}
+
 }  // namespace
 
 const art::Legend& Legend() {
@@ -200,121 +340,26 @@ Pose Glide(int balloons) {
 
 void DrawFighter(art::Canvas& out, int ox, int oy, int slot, const Pose& p) {
     art::Canvas c(32, 64, Key);
-    const int bx = p.bodyDx, by = p.bodyDy;
-    const int shN[2] = {14 + bx, 45 + by}, shB[2] = {18 + bx, 45 + by};
-    const int hipN[2] = {14 + bx, 53 + by}, hipB[2] = {18 + bx, 53 + by};
-    const uint8_t light = SlotLight[slot], dark = SlotDark[slot];
-    const uint8_t armCol = slot == 0 ? RedD : slot == 2 ? Skin : Steel;
-    const uint8_t handCol = (slot == 0 || slot == 2) ? Skin : Steel;
-    const uint8_t legCol = slot == 0 ? Brown : slot == 2 ? Skin : Steel;
-    const uint8_t bootCol = slot == 0 ? Ink : slot == 1 ? BlueD : slot == 2 ? RedD : GoldD;
-
-    auto arm = [&](const int sh[2], const int d[2], bool nearSide) {
-        int hx = sh[0] + d[0], hy = sh[1] + d[1];
-        Limb(c, sh[0], sh[1], hx, hy, nearSide ? armCol : (slot == 0 ? RedD : armCol));
-        if (nearSide && p.fist) c.Fill({hx - 1, hy - 1, 3, 3}, handCol);
-        else c.Fill({hx, hy, 2, 2}, handCol);
-    };
-    auto leg = [&](const int hip[2], const int d[2]) {
-        int fx = hip[0] + d[0], fy = hip[1] + d[1];
-        Limb(c, hip[0], hip[1], fx, fy, legCol);
-        c.Fill({fx - 2, fy, 4, 2}, bootCol);
-    };
-
+    const Body b{c, slot, p.bodyDx, p.bodyDy};
+    const int nearX = 14 + b.bx, backX = 18 + b.bx, shoulderY = 45 + b.by, hipY = 53 + b.by;
     // Behind the body: back limbs, scarf, tail.
-    arm(shB, p.backHand, false);
-    leg(hipB, p.backFoot);
-    if (slot == 0) {  // scarf tail fluttering behind the neck
-        int w = p.wind;
-        c.Line(19 + bx, 43 + by, 23 + bx, 44 + by + w, White);
-        c.Line(19 + bx, 44 + by, 22 + bx, 45 + by + w, White);
-        c.Set(24 + bx, 45 + by + 2 * w, White);
-    }
-    if (slot == 2) {  // tail curling up behind
-        c.Line(20 + bx, 52 + by, 25 + bx, 50 + by, Brown);
-        c.Line(25 + bx, 50 + by, 27 + bx, 45 + by - p.wind, Brown);
-        c.Line(21 + bx, 52 + by, 26 + bx, 51 + by, Brown);
-        c.Set(26 + bx, 44 + by - p.wind, Brown);
-    }
-
-    // Torso.
-    if (slot == 3) {
-        c.Fill({11 + bx, 42 + by, 11, 11}, GoldL);
-        c.Fill({19 + bx, 42 + by, 3, 11}, GoldD);
-        c.Fill({13 + bx, 45 + by, 4, 3}, Cyan);
-        c.Set(13 + bx, 45 + by, White);
-        c.HLine(11 + bx, 21 + bx, 52 + by, Steel);
-    } else {
-        c.Fill({12 + bx, 42 + by, 9, 11}, light);
-        c.Fill({19 + bx, 42 + by, 2, 11}, dark);
-        if (slot == 0) {
-            c.HLine(12 + bx, 20 + bx, 51 + by, Brown);
-            c.Set(14 + bx, 51 + by, GoldL);
-            c.VLine(15 + bx, 43 + by, 50 + by, RedD);
-        } else if (slot == 1) {
-            c.Fill({12 + bx, 42 + by, 9, 2}, Steel);    // pauldron line
-            c.VLine(15 + bx, 45 + by, 51 + by, White);  // tabard cross
-            c.HLine(13 + bx, 17 + bx, 47 + by, White);
-            c.HLine(12 + bx, 20 + bx, 52 + by, GoldD);
-        } else {
-            // Dress: collar and a flared skirt.
-            c.HLine(13 + bx, 18 + bx, 42 + by, White);
-            for (int r = 0; r < 6; ++r)
-                c.HLine(11 + bx - r / 2, 21 + bx + r / 2, 49 + by + r, r == 5 ? White : light);
-            for (int r = 0; r < 6; ++r)
-                c.HLine(19 + bx + r / 2, 21 + bx + r / 2, 49 + by + r, r == 5 ? White : dark);
-            c.Set(15 + bx, 45 + by, GoldL);
-        }
-    }
-    leg(hipN, p.nearFoot);
+    Arm(b, backX, shoulderY, p.backHand, false);
+    Leg(b, backX, hipY, p.backFoot);
+    BehindBody(b, p.wind);
+    Torso(b);
+    Leg(b, nearX, hipY, p.nearFoot);
     if (slot == 2) {  // skirt over the near leg's top
-        for (int r = 0; r < 4; ++r) c.HLine(11 + bx - r / 2, 18 + bx, 49 + by + r, light);
+        for (int r = 0; r < 4; ++r)
+            c.HLine(11 + b.bx - r / 2, 18 + b.bx, 49 + b.by + r, SlotLight[slot]);
     }
-    DrawHead(c, slot, 8 + bx + p.headDx, 29 + by + p.headDy, p.face);
-    if (slot == 0) c.HLine(12 + bx, 18 + bx, 43 + by, White);  // scarf knot
-    {
-        // The near arm gets its own outline where it crosses the body, so poses read.
-        art::Canvas armLayer(32, 64, Key);
-        std::swap(c, armLayer);
-        arm(shN, p.nearHand, true);
-        std::swap(c, armLayer);
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 32; ++x) {
-                if (armLayer.Get(x, y) != Key || c.Get(x, y) == Key) continue;
-                bool edge = false;
-                for (int d = 0; d < 4 && !edge; ++d) {
-                    static const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
-                    int nx = x + dx[d], ny = y + dy[d];
-                    edge = nx >= 0 && ny >= 0 && nx < 32 && ny < 64 && armLayer.Get(nx, ny) != Key;
-                }
-                if (edge) c.Set(x, y, Ink);
-            }
-        c.Blit(armLayer, {0, 0, 32, 64}, 0, 0, false, Key);
-    }
-
-    // Balloons.
-    int knots[2][2];
-    int n = 0;
-    if (p.balloons == 2) {
-        Balloon(c, 9, 11, 6, 7, slot);
-        Balloon(c, 23, 10, 6, 7, slot);
-        knots[n][0] = 9, knots[n++][1] = 21;
-        knots[n][0] = 23, knots[n++][1] = 20;
-    } else if (p.balloons == 1) {
-        Balloon(c, 16, 10, 7, 8, slot);
-        knots[n][0] = 16, knots[n++][1] = 21;
-    }
+    DrawHead(c, slot, 8 + b.bx + p.headDx, 29 + b.by + p.headDy, p.face);
+    if (slot == 0) c.HLine(12 + b.bx, 18 + b.bx, 43 + b.by, White);  // scarf knot
+    NearArm(b, p, nearX, shoulderY);
+    const std::span<const BalloonSpot> balloons = BalloonsOf(p.balloons);
+    for (const BalloonSpot& s : balloons) Balloon(c, s.cx, s.cy, s.rx, s.ry, slot);
     c.Outline({0, 0, 32, 64}, Key, Ink);
     if (p.aura >= 0) c.Outline({0, 0, 32, 64}, Key, uint8_t(p.aura));
-    // Strings run behind everything to the back of the neck.
-    for (int i = 0; i < n; ++i) {
-        int x0 = knots[i][0], y0 = knots[i][1], x1 = 18 + bx, y1 = 44 + by;
-        int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-        for (int s = 0; s <= steps; ++s) {
-            int x = x0 + (x1 - x0) * s / steps, y = y0 + (y1 - y0) * s / steps;
-            if (c.Get(x, y) == Key) c.Set(x, y, Steel);
-        }
-    }
+    Strings(c, balloons, 18 + b.bx, 44 + b.by);
     if (p.pop) Pop(c, p.balloons == 1 ? 24 : 16, 10, slot);
     out.Blit(c, {0, 0, 32, 64}, ox, oy, false, Key);
 }

@@ -8,6 +8,9 @@
 
 namespace art {
 
+// The named picture as drawn; a 1x1 canvas, and *ok set false, when there is none.
+Canvas RenderNamed(const std::string& name, bool* ok);
+
 // The character sheet / special opponent's sheet as the game builds them from CHR_1 and
 // Tukkomi_VS (mirrored strips of every band, 128 / 256 rows lower).
 Canvas ComposeCharSheet(const Canvas& chr1);

@@ -120,96 +120,33 @@ void Jester(Canvas& c, int oy, const Pose& p) {
     }
 }
 
+// One cell of the walk-in, top to bottom: what the jester does there and how he stands. handX
+// is an offset from the body centre x 32; handY and the far hand are cell positions.
+struct Step {
+    const char* name;
+    Pose pose;
+};
+constexpr Step kSteps[13] = {
+    // pose: bob, legs, front, eyes, mouth, handX, handY, backX, backY, mallet, impact, sweat
+    {"walk 1", {0, 1, false, 0, 0, -6, 40, 40, 38, 150, false, false}},
+    {"walk 2", {-1, 2, false, 0, 0, -3, 41, 38, 40, 160, false, false}},
+    {"stops", {0, 0, false, 0, 0, -5, 42, 39, 40, 170, false, false}},
+    {"turns to the viewer", {0, 0, true, 0, 0, -9, 42, 41, 41, 175, false, false}},
+    {"blinks", {0, 0, true, 1, 0, -9, 42, 41, 41, 175, false, false}},
+    {"grins", {0, 0, true, 2, 2, -10, 36, 41, 41, 40, false, false}},
+    {"raises mallet", {1, 0, false, 2, 2, -6, 30, 40, 32, 55, false, false}},
+    {"takes aim", {1, 0, false, 2, 0, 0, 22, 38, 26, -25, false, true}},
+    {"winds up", {2, 0, false, 1, 0, 5, 21, 37, 24, -80, false, false}},
+    {"strikes", {-1, 1, false, 0, 1, -14, 40, 40, 34, 120, true, false}},
+    {"follows through", {0, 1, false, 0, 2, -14, 42, 40, 36, 130, false, false}},
+    {"stands proud", {0, 0, true, 0, 2, -4, 34, 42, 38, -55, false, false}},
+    {"waves", {0, 0, true, 1, 2, -4, 34, 46, 18, -55, false, false}},
+};
+
 void DrawTukkomi(Canvas& c) {
-    // Hand positions are relative to the body centre x 32: handX is an offset from it.
-    Pose walk0{
-        .bob = 0, .legs = 1, .handX = -6, .handY = 40, .backX = 40, .backY = 38, .mallet = 150};
-    Pose walk1{
-        .bob = -1, .legs = 2, .handX = -3, .handY = 41, .backX = 38, .backY = 40, .mallet = 160};
-    Pose poses[13] = {
-        walk0,
-        walk1,
-        {.handX = -5, .handY = 42, .backX = 39, .backY = 40, .mallet = 170},  // 2 stops
-        {.front = true,
-         .handX = -9,
-         .handY = 42,
-         .backX = 41,
-         .backY = 41,
-         .mallet = 175},  // 3 turns round
-        {.front = true,
-         .eyes = 1,
-         .handX = -9,
-         .handY = 42,
-         .backX = 41,
-         .backY = 41,
-         .mallet = 175},  // 4 blinks
-        {.front = true,
-         .eyes = 2,
-         .mouth = 2,
-         .handX = -10,
-         .handY = 36,
-         .backX = 41,
-         .backY = 41,
-         .mallet = 40},  // 5
-        {.bob = 1,
-         .eyes = 2,
-         .mouth = 2,
-         .handX = -6,
-         .handY = 30,
-         .backX = 40,
-         .backY = 32,
-         .mallet = 55},  // 6 raises
-        {.bob = 1,
-         .eyes = 2,
-         .handX = 0,
-         .handY = 22,
-         .backX = 38,
-         .backY = 26,
-         .mallet = -25,
-         .sweat = true},  // 7 takes aim
-        {.bob = 2,
-         .eyes = 1,
-         .handX = 5,
-         .handY = 21,
-         .backX = 37,
-         .backY = 24,
-         .mallet = -80},  // 8 winds up
-        {.bob = -1,
-         .legs = 1,
-         .mouth = 1,
-         .handX = -14,
-         .handY = 40,
-         .backX = 40,
-         .backY = 34,
-         .mallet = 120,
-         .impact = true},  // 9 strikes
-        {.bob = 0,
-         .legs = 1,
-         .mouth = 2,
-         .handX = -14,
-         .handY = 42,
-         .backX = 40,
-         .backY = 36,
-         .mallet = 130},  // 10
-        {.front = true,
-         .mouth = 2,
-         .handX = -4,
-         .handY = 34,
-         .backX = 42,
-         .backY = 38,
-         .mallet = -55},  // 11 proud
-        {.front = true,
-         .eyes = 1,
-         .mouth = 2,
-         .handX = -4,
-         .handY = 34,
-         .backX = 46,
-         .backY = 18,
-         .mallet = -55},  // 12 waves
-    };
     for (int i = 0; i < 13; ++i) {
         c.SetClip({0, i * 64, 64, 64});
-        Jester(c, i * 64, poses[i]);
+        Jester(c, i * 64, kSteps[i].pose);
         c.ResetClip();
     }
 }
@@ -318,14 +255,10 @@ void AddOpening() {
                                   "maker logo, last glow"};
         for (int i = 0; i < 5; ++i)
             cells.push_back({"Tamberlyn" + std::to_string(i), {0, 0, kLW, kLH}, meaning[i]});
-        const char* step[13] = {"walk 1",   "walk 2",  "stops",           "turns to the viewer",
-                                "blinks",   "grins",   "raises mallet",   "takes aim",
-                                "winds up", "strikes", "follows through", "stands proud",
-                                "waves"};
         for (int i = 0; i < 13; ++i)
             cells.push_back({"Tukkomi",
                              {0, 64 * i, 64, 64},
-                             "opening jester cell " + std::to_string(i) + ", " + step[i]});
+                             "opening jester cell " + std::to_string(i) + ", " + kSteps[i].name});
         art::RegisterCells(std::move(cells));
     }
 }
