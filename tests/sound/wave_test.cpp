@@ -326,31 +326,6 @@ void PrintTo(const ConversionCase& c, std::ostream* os) {
         << (c.cyclic ? "loop" : "one-shot") << " " << c.frames << " frames";
 }
 
-// A file that swings to full scale in steps (so the spline overshoots and clamps), with a
-// sine and noise between.
-Bytes SwingImage(const ConversionCase& c) {
-    Format f;
-    f.rate = c.rate;
-    f.bits = c.bits;
-    f.channels = c.channels;
-    Bytes data;
-    uint32_t noise = 12345;
-    for (uint32_t i = 0; i < c.frames; ++i)
-        for (int ch = 0; ch < c.channels; ++ch) {
-            noise = noise * 1664525u + 1013904223u;
-            int v = (i / 37 + ch) % 5 == 0 ? ((i / 11) % 2 ? 32767 : -32768)
-                                           : static_cast<int>(20000 * std::sin(0.05 * i)) +
-                                                 static_cast<int>(noise >> 20) - 2048;
-            v = std::clamp(v, -32768, 32767);
-            if (c.bits == 8) {
-                data.push_back(static_cast<uint8_t>((v >> 8) + 128));
-            } else {
-                Put16(data, static_cast<uint16_t>(v));
-            }
-        }
-    return Wave(f, data);
-}
-
 const ConversionCase kConversions[] = {
     {22050, 16, 1, false, 3001, 0x0ec3da66150b1e82ull},
     {22050, 16, 1, true, 3001, 0x3e7618f1e3d6465full},
@@ -370,7 +345,11 @@ class Conversion : public ::testing::TestWithParam<ConversionCase> {};
 
 TEST_P(Conversion, GivesTheSamplesTheFirstConversionGave) {
     const ConversionCase& c = GetParam();
-    const Bytes image = SwingImage(c);
+    Format f;
+    f.rate = c.rate;
+    f.bits = c.bits;
+    f.channels = c.channels;
+    const Bytes image = Swing(f, c.frames);
     Pcm in, out;
     ASSERT_TRUE(echowell::ParseWave(image.data(), image.size(), in));
     ASSERT_TRUE(echowell::Resample(in, 48000, c.cyclic, out));
@@ -378,3 +357,22 @@ TEST_P(Conversion, GivesTheSamplesTheFirstConversionGave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Conversion, ::testing::ValuesIn(kConversions));
+
+TEST(Resample, RoundsHalvesAwayFromZeroAndClamps) {
+    const struct {
+        float v;
+        int16_t sample;
+    } kCases[] = {
+        {0.5f, 1},           {-0.5f, -1},         {1.5f, 2},           {2.5f, 3},
+        {-2.5f, -3},         {0.49999997f, 0},    {-0.49999997f, 0},   {1.4999999f, 1},
+        {-1e-30f, 0},        {1e-30f, 0},         {32766.5f, 32767},   {32767.49f, 32767},
+        {32767.5f, 32767},   {-32767.5f, -32768}, {-32768.5f, -32768}, {41000.7f, 32767},
+        {-41000.7f, -32768}, {12345.678f, 12346}, {-12345.5f, -12346},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.v);
+        EXPECT_EQ(echowell::RoundToSample(c.v), c.sample);
+        EXPECT_EQ(echowell::RoundToSample(c.v),
+                  static_cast<int16_t>(std::clamp(std::lround(c.v), -32768l, 32767l)));
+    }
+}
