@@ -115,26 +115,33 @@ TEST_F(Library, PlayingAgainRestartsFromTheStart) {
     EXPECT_EQ(out[2 * 200], ramp[200]);
 }
 
-// Mixes chunk frames per letter of ops from a fresh looping-flag ramp buffer, calling before
-// each chunk: 'l' dsPlayLooping, 'p' dsPlay, 's' dsStop, '-' nothing.
-std::vector<int16_t> RenderRamp(int32_t device, const std::string& ops, int chunk) {
-    std::vector<int16_t> ramp(2000);
-    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<int16_t>(i * 10);
-    const Bytes image = Mono16(48000, ramp);
+// Mixes a chunk of frames per letter of ops from a fresh buffer made of image with flag,
+// calling before each chunk: 'l' dsPlayLooping, 'p' dsPlay, 's' dsStop, '-' nothing. The chunk
+// sizes cycle through chunks.
+std::vector<int16_t> Render(int32_t device, const Bytes& image, int32_t flag,
+                            const std::string& ops, const std::vector<int>& chunks) {
     const int32_t buffer =
-        dsCreateDSBEx(device, image.data(), static_cast<uint32_t>(image.size()), 1);
+        dsCreateDSBEx(device, image.data(), static_cast<uint32_t>(image.size()), flag);
     EXPECT_NE(buffer, 0);
     std::vector<int16_t> out;
-    for (char op : ops) {
-        if (op == 'l') dsPlayLooping(buffer);
-        if (op == 'p') dsPlay(buffer);
-        if (op == 's') dsStop(buffer);
+    for (size_t i = 0; i < ops.size(); ++i) {
+        if (ops[i] == 'l') dsPlayLooping(buffer);
+        if (ops[i] == 'p') dsPlay(buffer);
+        if (ops[i] == 's') dsStop(buffer);
+        const int chunk = chunks[i % chunks.size()];
         std::vector<int16_t> part(2 * chunk);
         EXPECT_EQ(dsMixFrames(device, part.data(), chunk), chunk);
         out.insert(out.end(), part.begin(), part.end());
     }
     dsFree(buffer);
     return out;
+}
+
+// The same from a looping-flag ramp buffer, chunk frames at a time.
+std::vector<int16_t> RenderRamp(int32_t device, const std::string& ops, int chunk) {
+    std::vector<int16_t> ramp(2000);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<int16_t>(i * 10);
+    return Render(device, Mono16(48000, ramp), 1, ops, {chunk});
 }
 
 TEST_F(Library, LoopingAgainWhileLoopingRunsOnAnyOtherStartRestarts) {
@@ -214,27 +221,6 @@ TEST_F(Library, ConvertsToTheDeviceRate) {
         EXPECT_EQ(dsIsPlaying(buffer), 0);
         dsFree(buffer);
     }
-}
-
-// Mixes chunk frames per letter of ops from a buffer made of image with flag, calling before
-// each chunk as RenderRamp does; chunk sizes cycle through chunks.
-std::vector<int16_t> Render(int32_t device, const Bytes& image, int32_t flag,
-                            const std::string& ops, const std::vector<int>& chunks) {
-    const int32_t buffer =
-        dsCreateDSBEx(device, image.data(), static_cast<uint32_t>(image.size()), flag);
-    EXPECT_NE(buffer, 0);
-    std::vector<int16_t> out;
-    for (size_t i = 0; i < ops.size(); ++i) {
-        if (ops[i] == 'l') dsPlayLooping(buffer);
-        if (ops[i] == 'p') dsPlay(buffer);
-        if (ops[i] == 's') dsStop(buffer);
-        const int chunk = chunks[i % chunks.size()];
-        std::vector<int16_t> part(2 * chunk);
-        EXPECT_EQ(dsMixFrames(device, part.data(), chunk), chunk);
-        out.insert(out.end(), part.begin(), part.end());
-    }
-    dsFree(buffer);
-    return out;
 }
 
 TEST_F(Library, SoundsAtOtherRatesMixAsIfConvertedWholeAtLoad) {
