@@ -184,17 +184,20 @@ int32_t dsCreateDSBEx(int32_t device, const void* image, uint32_t size, int32_t 
         if (!Find(s, device, Kind::Device)) return 0;
         rate = s.rate;
     }
-    // Decoding and conversion run outside the lock so the audio never waits on a load.
-    Pcm decoded, converted;
+    // Decoding runs outside the lock so the audio never waits on a load. The sound keeps its
+    // own rate; the mixer converts it to the device's as it plays.
+    Pcm decoded;
+    RateConversion conversion;
     if (!ParseWave(static_cast<const uint8_t*>(image), size, decoded)) return 0;
-    if (!Resample(decoded, rate, flag == 1, converted)) return 0;
+    if (!PlanConversion(decoded.Frames(), decoded.rate, rate, flag == 1, conversion)) return 0;
 
     auto buffer = std::make_unique<Buffer>();
     buffer->device = device;
-    buffer->pcm = std::move(converted.samples);
+    buffer->pcm = std::move(decoded.samples);
     buffer->voice.pcm = buffer->pcm.data();
-    buffer->voice.channels = converted.channels;
-    buffer->voice.frames = static_cast<uint32_t>(buffer->pcm.size() / converted.channels);
+    buffer->voice.channels = decoded.channels;
+    buffer->voice.frames = conversion.frames;
+    buffer->voice.conversion = conversion;
 
     State& s = S();
     std::lock_guard<std::mutex> guard(s.lock);

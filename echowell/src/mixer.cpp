@@ -10,46 +10,50 @@ namespace {
 constexpr int32_t kKnee = 24576;
 constexpr float kHeadroom = 32767.0f - kKnee;
 
-// Adds run frames from the voice's position with a gain going from g0 by step per frame.
-void AddRamped(const Voice& v, int32_t* dst, uint32_t run, float g0, float step) {
+// Adds run frames of src (channels per frame) with a gain going from g0 by step per frame.
+void AddRamped(const int16_t* src, int channels, int32_t* dst, uint32_t run, float g0, float step) {
     for (uint32_t i = 0; i < run; ++i, g0 += step) {
-        const size_t at = static_cast<size_t>(v.pos + i) * v.channels;
-        const int32_t l = static_cast<int32_t>(v.pcm[at] * g0);
-        const int32_t r = v.channels == 1 ? l : static_cast<int32_t>(v.pcm[at + 1] * g0);
+        const size_t at = static_cast<size_t>(i) * channels;
+        const int32_t l = static_cast<int32_t>(src[at] * g0);
+        const int32_t r = channels == 1 ? l : static_cast<int32_t>(src[at + 1] * g0);
         dst[2 * i] += l;
         dst[2 * i + 1] += r;
     }
 }
 
-void AddPlain(const Voice& v, int32_t* dst, uint32_t run) {
-    if (v.channels == 1) {
-        const int16_t* src = v.pcm + v.pos;
+void AddPlain(const int16_t* src, int channels, int32_t* dst, uint32_t run) {
+    if (channels == 1) {
         for (uint32_t i = 0; i < run; ++i) {
             dst[2 * i] += src[i];
             dst[2 * i + 1] += src[i];
         }
     } else {
-        const int16_t* src = v.pcm + 2 * static_cast<size_t>(v.pos);
         for (uint32_t i = 0; i < 2 * run; ++i) dst[i] += src[i];
     }
 }
 
-void AddVoice(Voice& v, int32_t* acc, uint32_t frames) {
+// scratch holds at least channels * frames samples for a voice that converts as it plays.
+void AddVoice(Voice& v, int32_t* acc, uint32_t frames, int16_t* scratch) {
     constexpr float kStep = 1.0f / kRampFrames;
     uint32_t done = 0;
     while (done < frames && v.Audible()) {
         uint32_t run = std::min(frames - done, v.frames - v.pos);
+        if (!v.playing) run = std::min(run, v.fadeOut);
+        else if (v.rampIn > 0) run = std::min(run, v.rampIn);
+        const int16_t* src = v.pcm + static_cast<size_t>(v.pos) * v.channels;
+        if (v.conversion.stepFx != 0) {
+            ConvertRun(v.pcm, v.channels, v.conversion, v.pos, run, scratch);
+            src = scratch;
+        }
         int32_t* dst = acc + 2 * done;
         if (!v.playing) {
-            run = std::min(run, v.fadeOut);
-            AddRamped(v, dst, run, v.fadeOut * kStep, -kStep);
+            AddRamped(src, v.channels, dst, run, v.fadeOut * kStep, -kStep);
             v.fadeOut -= run;
         } else if (v.rampIn > 0) {
-            run = std::min(run, v.rampIn);
-            AddRamped(v, dst, run, (kRampFrames - v.rampIn) * kStep, kStep);
+            AddRamped(src, v.channels, dst, run, (kRampFrames - v.rampIn) * kStep, kStep);
             v.rampIn -= run;
         } else {
-            AddPlain(v, dst, run);
+            AddPlain(src, v.channels, dst, run);
         }
         done += run;
         v.pos += run;
@@ -87,12 +91,15 @@ int16_t SoftLimit(int32_t x) {
 }
 
 void Mixer::Mix(Voice* const* voices, size_t count, int16_t* out, uint32_t frames) {
-    if (acc_.size() < 2 * static_cast<size_t>(frames)) acc_.resize(2 * static_cast<size_t>(frames));
+    if (acc_.size() < 2 * static_cast<size_t>(frames)) {
+        acc_.resize(2 * static_cast<size_t>(frames));
+        converted_.resize(2 * static_cast<size_t>(frames));
+    }
     int32_t* acc = acc_.data();
     std::memset(acc, 0, 2 * static_cast<size_t>(frames) * sizeof(int32_t));
     for (size_t i = 0; i < count; ++i) {
         Voice& v = *voices[i];
-        if (v.Audible() && v.pcm && v.frames) AddVoice(v, acc, frames);
+        if (v.Audible() && v.pcm && v.frames) AddVoice(v, acc, frames, converted_.data());
     }
     if (!out) return;
     for (size_t i = 0; i < 2 * static_cast<size_t>(frames); ++i) out[i] = SoftLimit(acc[i]);

@@ -1,7 +1,6 @@
 #include "wave.h"
 
-#include <algorithm>
-#include <cmath>
+#include <bit>
 #include <cstring>
 
 namespace echowell {
@@ -20,6 +19,70 @@ bool Fail(std::string* why, const char* reason) {
 // KSDATAFORMAT_SUBTYPE_PCM after its first two bytes.
 constexpr uint8_t kPcmGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                       0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+// Catmull-Rom spline through p1..p2 at t.
+float Spline(float p0, float p1, float p2, float p3, float t) {
+    return p1 + 0.5f * t *
+                    (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 + t * (3 * (p1 - p2) + p3 - p0)));
+}
+
+// Input frame i of a sound of n frames as the conversion reads it: a loop reads across its end
+// into its start, a one-shot holds its first and last frames.
+int64_t Tap(int64_t i, int64_t n, bool cyclic) {
+    if (i >= 0 && i < n) return i;
+    if (!cyclic) return i < 0 ? 0 : n - 1;
+    i %= n;
+    return i < 0 ? i + n : i;
+}
+
+// Frames are converted a block at a time: the four input samples and the fraction of each frame
+// are gathered first, then the spline and the rounding run over whole arrays, which the compiler
+// does several samples at a time (a short last block is computed whole and cut).
+template <int Channels>
+void ConvertRunOf(const int16_t* pcm, const RateConversion& rc, uint32_t first, uint32_t count,
+                  int16_t* out) {
+    constexpr uint32_t kBlock = 64;
+    constexpr uint32_t kSamples = kBlock * Channels;
+    const int64_t n = rc.inFrames;
+    uint64_t posFx = static_cast<uint64_t>(first) * rc.stepFx;
+    int32_t p0[kSamples], p1[kSamples], p2[kSamples], p3[kSamples];
+    float t[kSamples];
+    int16_t converted[kSamples];
+    while (count > 0) {
+        for (uint32_t i = 0; i < kBlock; ++i, posFx += rc.stepFx) {
+            const int64_t idx = static_cast<int64_t>(posFx >> 32);
+            const float frac = static_cast<float>(posFx & 0xFFFFFFFFu) / 4294967296.0f;
+            const int16_t *a, *b, *c, *d;
+            if (idx >= 1 && idx + 2 < n) {
+                a = pcm + (idx - 1) * Channels;
+                b = a + Channels;
+                c = b + Channels;
+                d = c + Channels;
+            } else {
+                a = pcm + Tap(idx - 1, n, rc.cyclic) * Channels;
+                b = pcm + Tap(idx, n, rc.cyclic) * Channels;
+                c = pcm + Tap(idx + 1, n, rc.cyclic) * Channels;
+                d = pcm + Tap(idx + 2, n, rc.cyclic) * Channels;
+            }
+            for (int ch = 0; ch < Channels; ++ch) {
+                const uint32_t j = i * Channels + ch;
+                p0[j] = a[ch];
+                p1[j] = b[ch];
+                p2[j] = c[ch];
+                p3[j] = d[ch];
+                t[j] = frac;
+            }
+        }
+        for (uint32_t j = 0; j < kSamples; ++j)
+            converted[j] =
+                RoundToSample(Spline(static_cast<float>(p0[j]), static_cast<float>(p1[j]),
+                                     static_cast<float>(p2[j]), static_cast<float>(p3[j]), t[j]));
+        const uint32_t frames = count < kBlock ? count : kBlock;
+        std::memcpy(out, converted, frames * Channels * sizeof(int16_t));
+        out += frames * Channels;
+        count -= frames;
+    }
+}
 
 }  // namespace
 
@@ -84,60 +147,53 @@ bool ParseWave(const uint8_t* data, size_t size, Pcm& out, std::string* why) {
     if (bits == 8) {
         for (size_t i = 0; i < count; ++i)
             out.samples[i] = static_cast<int16_t>((pcm[i] - 128) * 256);
+    } else if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out.samples.data(), pcm, 2 * count);
     } else {
         for (size_t i = 0; i < count; ++i) out.samples[i] = static_cast<int16_t>(Le16(pcm + 2 * i));
     }
     return true;
 }
 
+bool PlanConversion(uint32_t inFrames, uint32_t from, uint32_t to, bool cyclic,
+                    RateConversion& out) {
+    if (inFrames == 0 || from == 0 || to == 0) return false;
+    out.inFrames = inFrames;
+    out.cyclic = cyclic;
+    if (from == to) {
+        out.frames = inFrames;
+        out.stepFx = 0;
+        return true;
+    }
+    const uint64_t scaled = static_cast<uint64_t>(inFrames) * to;
+    const uint64_t frames64 = cyclic ? (scaled + from / 2) / from : (scaled + from - 1) / from;
+    if (frames64 == 0 || frames64 > kMaxFrames) return false;
+    out.frames = static_cast<uint32_t>(frames64);
+    // For a loop the step makes the period exact.
+    const double step =
+        cyclic ? static_cast<double>(inFrames) / out.frames : static_cast<double>(from) / to;
+    out.stepFx = static_cast<uint64_t>(step * 4294967296.0);
+    return true;
+}
+
 bool Resample(const Pcm& in, uint32_t rate, bool cyclic, Pcm& out) {
-    const uint32_t n = in.Frames();
-    if (n == 0 || rate == 0 || in.rate == 0) return false;
+    RateConversion rc;
+    if (!PlanConversion(in.Frames(), in.rate, rate, cyclic, rc)) return false;
     out.channels = in.channels;
     out.rate = rate;
-    if (rate == in.rate) {
+    if (rc.stepFx == 0) {
         out.samples = in.samples;
         return true;
     }
-    // Loops keep their duration (rounded); one-shots keep every input frame.
-    const uint64_t scaled = static_cast<uint64_t>(n) * rate;
-    const uint64_t frames64 =
-        cyclic ? (scaled + in.rate / 2) / in.rate : (scaled + in.rate - 1) / in.rate;
-    if (frames64 == 0 || frames64 > kMaxFrames) return false;
-    const uint32_t frames = static_cast<uint32_t>(frames64);
-    const int ch = in.channels;
-    out.samples.assign(static_cast<size_t>(frames) * ch, 0);
-
-    auto at = [&](int64_t i, int c) -> float {
-        if (cyclic) {
-            i %= n;
-            if (i < 0) i += n;
-        } else {
-            i = std::clamp<int64_t>(i, 0, n - 1);
-        }
-        return in.samples[static_cast<size_t>(i) * ch + c];
-    };
-    // Step through the input in 32.32 fixed point; for a loop the step makes the period exact.
-    const double step =
-        cyclic ? static_cast<double>(n) / frames : static_cast<double>(in.rate) / rate;
-    const uint64_t stepFx = static_cast<uint64_t>(step * 4294967296.0);
-    uint64_t posFx = 0;
-    for (uint32_t i = 0; i < frames; ++i, posFx += stepFx) {
-        const int64_t idx = static_cast<int64_t>(posFx >> 32);
-        const float t = static_cast<float>(posFx & 0xFFFFFFFFu) / 4294967296.0f;
-        for (int c = 0; c < ch; ++c) {
-            const float p0 = at(idx - 1, c), p1 = at(idx, c), p2 = at(idx + 1, c),
-                        p3 = at(idx + 2, c);
-            // Catmull-Rom spline through p1..p2.
-            const float v =
-                p1 +
-                0.5f * t *
-                    (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 + t * (3 * (p1 - p2) + p3 - p0)));
-            out.samples[static_cast<size_t>(i) * ch + c] =
-                static_cast<int16_t>(std::clamp(std::lround(v), -32768l, 32767l));
-        }
-    }
+    out.samples.resize(static_cast<size_t>(rc.frames) * in.channels);
+    ConvertRun(in.samples.data(), in.channels, rc, 0, rc.frames, out.samples.data());
     return true;
+}
+
+void ConvertRun(const int16_t* pcm, int channels, const RateConversion& rc, uint32_t first,
+                uint32_t count, int16_t* out) {
+    if (channels == 1) ConvertRunOf<1>(pcm, rc, first, count, out);
+    else ConvertRunOf<2>(pcm, rc, first, count, out);
 }
 
 }  // namespace echowell

@@ -1,4 +1,4 @@
-// The WAVE reader and the rate conversion the sound library runs on every file it loads.
+// The WAVE reader and the rate conversion the sound library reads every sound through.
 #include <cstdlib>
 #include <string>
 

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
 
 #include "mixer.h"
+#include "wave.h"
 #include "wave_image.h"
 
 using namespace wavetest;
@@ -113,26 +115,33 @@ TEST_F(Library, PlayingAgainRestartsFromTheStart) {
     EXPECT_EQ(out[2 * 200], ramp[200]);
 }
 
-// Mixes chunk frames per letter of ops from a fresh looping-flag ramp buffer, calling before
-// each chunk: 'l' dsPlayLooping, 'p' dsPlay, 's' dsStop, '-' nothing.
-std::vector<int16_t> RenderRamp(int32_t device, const std::string& ops, int chunk) {
-    std::vector<int16_t> ramp(2000);
-    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<int16_t>(i * 10);
-    const Bytes image = Mono16(48000, ramp);
+// Mixes a chunk of frames per letter of ops from a fresh buffer made of image with flag,
+// calling before each chunk: 'l' dsPlayLooping, 'p' dsPlay, 's' dsStop, '-' nothing. The chunk
+// sizes cycle through chunks.
+std::vector<int16_t> Render(int32_t device, const Bytes& image, int32_t flag,
+                            const std::string& ops, const std::vector<int>& chunks) {
     const int32_t buffer =
-        dsCreateDSBEx(device, image.data(), static_cast<uint32_t>(image.size()), 1);
+        dsCreateDSBEx(device, image.data(), static_cast<uint32_t>(image.size()), flag);
     EXPECT_NE(buffer, 0);
     std::vector<int16_t> out;
-    for (char op : ops) {
-        if (op == 'l') dsPlayLooping(buffer);
-        if (op == 'p') dsPlay(buffer);
-        if (op == 's') dsStop(buffer);
+    for (size_t i = 0; i < ops.size(); ++i) {
+        if (ops[i] == 'l') dsPlayLooping(buffer);
+        if (ops[i] == 'p') dsPlay(buffer);
+        if (ops[i] == 's') dsStop(buffer);
+        const int chunk = chunks[i % chunks.size()];
         std::vector<int16_t> part(2 * chunk);
         EXPECT_EQ(dsMixFrames(device, part.data(), chunk), chunk);
         out.insert(out.end(), part.begin(), part.end());
     }
     dsFree(buffer);
     return out;
+}
+
+// The same from a looping-flag ramp buffer, chunk frames at a time.
+std::vector<int16_t> RenderRamp(int32_t device, const std::string& ops, int chunk) {
+    std::vector<int16_t> ramp(2000);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<int16_t>(i * 10);
+    return Render(device, Mono16(48000, ramp), 1, ops, {chunk});
 }
 
 TEST_F(Library, LoopingAgainWhileLoopingRunsOnAnyOtherStartRestarts) {
@@ -198,7 +207,7 @@ TEST_F(Library, TerminateReleasesEverythingAndAllowsANewDevice) {
     device = again;
 }
 
-TEST_F(Library, ConvertsToTheDeviceRateAtLoad) {
+TEST_F(Library, ConvertsToTheDeviceRate) {
     // One second at 22.05 kHz lasts 48000 frames at the device rate, looped or not.
     image = Mono16(22050, std::vector<int16_t>(22050, 500));
     for (int32_t flag : {1, 2}) {
@@ -211,6 +220,42 @@ TEST_F(Library, ConvertsToTheDeviceRateAtLoad) {
         Mix(20);
         EXPECT_EQ(dsIsPlaying(buffer), 0);
         dsFree(buffer);
+    }
+}
+
+TEST_F(Library, SoundsAtOtherRatesMixAsIfConvertedWholeAtLoad) {
+    // The sound at its own rate against the same sound converted whole to 48 kHz beforehand:
+    // the same samples through the fades, restarts, a one-shot's end and a loop's wraps.
+    const struct {
+        uint32_t rate;
+        uint16_t bits, channels;
+        uint32_t frames;
+        int32_t flag;
+        const char* ops;
+    } kCases[] = {
+        {22050, 16, 1, 2205, 1, "l------l--s-l--"}, {11025, 16, 1, 1103, 1, "l-------"},
+        {44100, 16, 1, 4000, 2, "p----p--------"},  {22050, 8, 1, 1500, 2, "p---l---s-p-----"},
+        {11025, 8, 1, 999, 1, "l--------s--"},      {22050, 16, 2, 2000, 1, "l------p----"},
+        {44100, 8, 2, 3000, 2, "p-----------"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz " << c.bits << " bit " << c.channels
+                                        << " ch, flag " << c.flag << ", " << c.ops);
+        Format f;
+        f.rate = c.rate;
+        f.bits = c.bits;
+        f.channels = c.channels;
+        const Bytes own = Swing(f, c.frames);
+        echowell::Pcm in, whole;
+        ASSERT_TRUE(echowell::ParseWave(own.data(), own.size(), in));
+        ASSERT_TRUE(echowell::Resample(in, 48000, c.flag == 1, whole));
+        f.rate = 48000;
+        f.bits = 16;
+        const Bytes converted = Wave(f, Samples16(whole.samples));
+        const std::vector<int> chunks = {997, 31, 1, 640, 2048, 96, 95};
+        const std::vector<int16_t> heard = Render(device, own, c.flag, c.ops, chunks);
+        EXPECT_TRUE(heard == Render(device, converted, c.flag, c.ops, chunks));
+        EXPECT_NE(std::count(heard.begin(), heard.end(), 0), static_cast<long>(heard.size()));
     }
 }
 

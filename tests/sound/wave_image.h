@@ -1,6 +1,8 @@
 // Builds RIFF/WAVE images in memory for the sound tests.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -65,6 +67,27 @@ inline Bytes Wave(const Format& f, const Bytes& data) {
     Chunk(chunks, "fmt ", FmtBody(f));
     Chunk(chunks, "data", data);
     return Riff(chunks);
+}
+
+// frames frames in format f that swing to full scale in steps (so an interpolating spline
+// overshoots and clamps), with a sine and noise between.
+inline Bytes Swing(const Format& f, uint32_t frames) {
+    Bytes data;
+    uint32_t noise = 12345;
+    for (uint32_t i = 0; i < frames; ++i)
+        for (int ch = 0; ch < f.channels; ++ch) {
+            noise = noise * 1664525u + 1013904223u;
+            int v = (i / 37 + ch) % 5 == 0 ? ((i / 11) % 2 ? 32767 : -32768)
+                                           : static_cast<int>(20000 * std::sin(0.05 * i)) +
+                                                 static_cast<int>(noise >> 20) - 2048;
+            v = std::clamp(v, -32768, 32767);
+            if (f.bits == 8) {
+                data.push_back(static_cast<uint8_t>((v >> 8) + 128));
+            } else {
+                Put16(data, static_cast<uint16_t>(v));
+            }
+        }
+    return Wave(f, data);
 }
 
 // 16-bit mono at rate holding the given samples.

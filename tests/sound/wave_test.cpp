@@ -298,3 +298,81 @@ TEST(Resample, RefusesResultsTooLongOrEmpty) {
 }
 
 }  // namespace
+
+// ---- The conversion, sample for sample ----
+
+// FNV-1a 64 over the samples' bytes.
+uint64_t Fnv(const std::vector<int16_t>& samples) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (int16_t s : samples)
+        for (int b = 0; b < 2; ++b) {
+            h ^= static_cast<uint8_t>(static_cast<uint16_t>(s) >> (8 * b));
+            h *= 0x100000001b3ull;
+        }
+    return h;
+}
+
+struct ConversionCase {
+    uint32_t rate;
+    uint16_t bits;
+    uint16_t channels;
+    bool cyclic;
+    uint32_t frames;
+    uint64_t hash;  // of the 48 kHz result, as the first conversion made it
+};
+
+void PrintTo(const ConversionCase& c, std::ostream* os) {
+    *os << c.rate << " Hz " << c.bits << " bit " << c.channels << " ch "
+        << (c.cyclic ? "loop" : "one-shot") << " " << c.frames << " frames";
+}
+
+const ConversionCase kConversions[] = {
+    {22050, 16, 1, false, 3001, 0x0ec3da66150b1e82ull},
+    {22050, 16, 1, true, 3001, 0x3e7618f1e3d6465full},
+    {11025, 16, 1, false, 1999, 0x8e5dd961aeb6c4cbull},
+    {11025, 16, 1, true, 1999, 0xe7912b60c2ed0be0ull},
+    {44100, 16, 1, false, 4410, 0xa0a851bca673a727ull},
+    {44100, 16, 1, true, 4411, 0x624d3f0762282aa0ull},
+    {22050, 8, 1, false, 3001, 0xf762eb8faa66837eull},
+    {22050, 8, 1, true, 2205, 0x1566a7650331a3b9ull},
+    {11025, 8, 1, true, 1001, 0x1a87c285390e7af9ull},
+    {44100, 8, 1, false, 999, 0xa7478dcbe090a74dull},
+    {22050, 16, 2, true, 2500, 0x03887a3e14e7a570ull},
+    {11025, 8, 2, false, 777, 0x7a555f979e986fd7ull},
+};
+
+class Conversion : public ::testing::TestWithParam<ConversionCase> {};
+
+TEST_P(Conversion, GivesTheSamplesTheFirstConversionGave) {
+    const ConversionCase& c = GetParam();
+    Format f;
+    f.rate = c.rate;
+    f.bits = c.bits;
+    f.channels = c.channels;
+    const Bytes image = Swing(f, c.frames);
+    Pcm in, out;
+    ASSERT_TRUE(echowell::ParseWave(image.data(), image.size(), in));
+    ASSERT_TRUE(echowell::Resample(in, 48000, c.cyclic, out));
+    EXPECT_EQ(Fnv(out.samples), c.hash);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Conversion, ::testing::ValuesIn(kConversions));
+
+TEST(Resample, RoundsHalvesAwayFromZeroAndClamps) {
+    const struct {
+        float v;
+        int16_t sample;
+    } kCases[] = {
+        {0.5f, 1},           {-0.5f, -1},         {1.5f, 2},           {2.5f, 3},
+        {-2.5f, -3},         {0.49999997f, 0},    {-0.49999997f, 0},   {1.4999999f, 1},
+        {-1e-30f, 0},        {1e-30f, 0},         {32766.5f, 32767},   {32767.49f, 32767},
+        {32767.5f, 32767},   {-32767.5f, -32768}, {-32768.5f, -32768}, {41000.7f, 32767},
+        {-41000.7f, -32768}, {12345.678f, 12346}, {-12345.5f, -12346},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.v);
+        EXPECT_EQ(echowell::RoundToSample(c.v), c.sample);
+        EXPECT_EQ(echowell::RoundToSample(c.v),
+                  static_cast<int16_t>(std::clamp(std::lround(c.v), -32768l, 32767l)));
+    }
+}
