@@ -11,6 +11,7 @@
 
 #include "internal.h"
 #include "kernels.h"
+#include "refresh_wait.h"
 #include "window_place.h"
 
 namespace lb {
@@ -111,17 +112,8 @@ public:
     }
 
     void WaitRefresh(bool end) override {
-        SDL_DisplayMode mode{};
-        int hz = 60;
-        if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
-            hz = mode.refresh_rate;
-        const uint64_t freq = SDL_GetPerformanceFrequency();
-        const uint64_t period = freq / uint64_t(hz);
-        if (period == 0) return;
-        const uint64_t now = SDL_GetPerformanceCounter();
-        uint64_t target = (now / period + 1) * period;
-        if (end) target += period / 20;
-        SleepUntil(target);
+        const uint64_t period = RefreshPeriod(SDL_GetPerformanceFrequency(), RefreshRate());
+        SleepUntil(NextRefresh(SDL_GetPerformanceCounter(), period, end));
     }
 
     void Present(const LumablitPresentation& want) override {
@@ -173,6 +165,16 @@ public:
     }
 
 private:
+    // The rate of the display the window is on, 0 when it reports none. (The window's own
+    // display mode is the full-screen mode nearest its size, which may run at another rate,
+    // and there is none for a window larger than every mode.)
+    int RefreshRate() const {
+        SDL_DisplayMode mode{};
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+        return mode.refresh_rate;
+    }
+
     // The window fits the display's usable area (taken as true when it cannot be asked).
     bool FitsDisplay(int w, int h) const {
         SDL_Rect usable{};
