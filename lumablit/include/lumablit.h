@@ -105,7 +105,8 @@ LUMABLIT_API int32_t ddAddResource(const char* name, const void* bytes, int32_t 
 
 /* flags: bit 0 full screen; bit 1 full screen (same as bit 0 here); bit 2 no effect.
  * On SDL the library creates its own SDL_Renderer on the window and destroys it in ddQuit
- * (a window that already has one fails); the window stays the host's.
+ * (a window that already has one fails); the window stays the host's. It is SDL's software
+ * renderer on the window's framebuffer, without OpenGL, unless SDL_RENDER_DRIVER names one.
  * Full screen on SDL: desktop full screen, the width x height picture scaled to fit with
  * nearest-neighbour pixels, aspect kept, black borders. Windowed: the window's client area
  * becomes width x height, 32 bits per pixel; ddQuit gives the earlier size back. Where the
