@@ -9,8 +9,10 @@
 #include "GameHarness.h"
 #include "common/ProgramDir.h"
 #include "lumablit.h"
+#include "pictures/Surfaces.h"
 #include "shell/BattleFiled.h"
 #include "shell/Modules.h"
+#include "state/MenuState.h"
 #include "state/SettingsState.h"
 
 namespace fs = std::filesystem;
@@ -140,6 +142,53 @@ TEST_F(WholeGame, KeysDuringTheOpeningLeaveTheTitleMenuAlone) {
     EXPECT_TRUE(Has(title, "\"QuitRequested\":0,"));
     // Keys work again once the opening is over.
     EXPECT_TRUE(Has(Read("down.json"), "\"MenuCursorY\":363,"));
+}
+
+// The pictures only the menus draw hold no pixels from the title screen's end to the next
+// title screen, where they are back as they were and under the same handles; the staff roll's
+// hold none outside it.
+TEST_F(WholeGame, MenuPicturesHoldNoPixelsDuringAMatch) {
+    struct Seen {
+        bool inMatch;
+        int32_t configHandle, configWidth, staffWidth;
+        uint64_t configPixels;
+    };
+    static std::vector<Seen> seen;
+    seen.clear();
+    game_test::OnPresent([] {
+        const int32_t config = Main2::SurfConfig, width = ddGetWidth(config);
+        uint64_t hash = 14695981039346656037ull;
+        if (width > 0)
+            for (uint8_t b : game_test::Pixels(config)) hash = (hash ^ b) * 1099511628211ull;
+        seen.push_back(
+            {Main_Module::InMatch == True, config, width, ddGetWidth(Main2::SurfSTAFF), hash});
+    });
+    // Coin battle for two from the title (mode, coin, two players; both enter), given up with
+    // Esc: back to the title's stage select.
+    EXPECT_FALSE(Play(KeyDownAt(0, vk::Ctrl) + KeyUpAt(1, vk::Ctrl) + TapAt(10, vk::Down) +
+                      TapAt(15, vk::Enter) + TapAt(20, vk::Down) + TapAt(25, vk::Enter) +
+                      TapAt(30, vk::Enter) + KeyDownAt(40, vk::Slash) + KeyUpAt(42, vk::Slash) +
+                      KeyDownAt(45, 'C') + KeyUpAt(47, 'C') + TapAt(300, vk::Esc) + "340 close\n"));
+    ASSERT_FALSE(seen.empty());
+    const Seen title = seen.front();
+    ASSERT_FALSE(title.inMatch);
+    EXPECT_EQ(title.configWidth, 640);
+    int inMatch = 0, titleAfter = 0;
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Seen& s = seen[i];
+        EXPECT_EQ(s.configHandle, title.configHandle);
+        EXPECT_EQ(s.staffWidth, 0);
+        if (s.inMatch) {
+            ++inMatch;
+            EXPECT_EQ(s.configWidth, 0);
+        } else if (inMatch > 0 && s.configWidth != 0) {
+            ++titleAfter;
+            EXPECT_EQ(s.configPixels, title.configPixels);
+        }
+    }
+    EXPECT_GT(inMatch, 100);
+    EXPECT_GT(titleAfter, 0) << "the title screen came back";
 }
 
 TEST_F(WholeGame, ClosingTheWindowKeepsTheSettings) {
