@@ -14,6 +14,7 @@
 #include "match/ShellRoutines.h"
 #include "match/TitleMenu.h"
 #include "pictures/BlitHelpers.h"
+#include "pictures/Pictures.h"
 #include "platform/window.h"
 #include "sound/SoundBank.h"
 #include "state/MatchState.h"
@@ -100,7 +101,9 @@ bool NextStageScreen() {
     IntroActive = False;
     EntryOn = True;
     if (IsTrue(MusicOn)) PlaySoundLooping(kMusicTitle);
-    for (;;) {
+    Main2::BringBack(Main2::OneScreen::Menus);
+    bool next = false;
+    while (!next) {
         ShellRoutines.PollJoystick();
         DrawMenu();
         Frame();
@@ -114,10 +117,13 @@ bool NextStageScreen() {
             else if (StockSetting == 9) PlayerModule::Stock[0] += 4;
             StopSound(kMusicTitle);
             CourseBanner = False;
-            return true;
+            next = true;
+        } else if (IsTrue(QuitRequested)) {
+            break;
         }
-        if (IsTrue(QuitRequested)) return false;
     }
+    Main2::SetAside(Main2::OneScreen::Menus);
+    return next;
 }
 
 void WayOut() {

@@ -1,5 +1,6 @@
 #include "pictures/Pictures.h"
 
+#include <malloc.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -61,6 +62,40 @@ const StartupPicture kStartup[] = {
 // The first two rows: the character pictures.
 constexpr size_t kCharacterPictures = 2;
 
+const StartupPicture kMenuPictures[] = {
+    {&contract::pic::ScrollBack, &SurfScrollBack},   {&contract::pic::Brabou, &SurfBrabou},
+    {&contract::pic::StageSelect, &SurfStageSelect}, {&contract::pic::StageCRS, &SurfStageCRS},
+    {&contract::pic::Config, &SurfConfig},           {&contract::pic::HELP, &SurfHELP},
+    {&contract::pic::VS_Coin, &SurfVS_Coin},
+};
+const StartupPicture kStaffRollPictures[] = {
+    {&contract::pic::STAFF_BACK, &SurfSTAFF_BACK},
+    {&contract::pic::STAFF, &SurfSTAFF},
+};
+
+template <size_t N>
+void SetAside(const StartupPicture (&pictures)[N]) {
+    for (const StartupPicture& p : pictures) ddDiscardSurface(*p.surface);
+}
+
+// Filled again straight from the picture's bytes: a bitmap object would take a handle and
+// move every later surface's handle on.
+template <size_t N>
+void BringBack(const StartupPicture (&pictures)[N]) {
+    for (const StartupPicture& p : pictures) {
+        if (*p.surface == 0 || ddGetWidth(*p.surface) != 0) continue;  // none, or not set aside
+        const std::vector<uint8_t> bytes = PictureBytes(p.picture->name);
+        ddRestoreSurface(*p.surface, bytes.data(), int32_t(bytes.size()));
+    }
+}
+
+// Freed pixels go back to the system: the allocator keeps freed memory for itself otherwise.
+void GiveMemoryBack() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 // One picture into one surface through a bitmap object; 0 when absent or refused.
 int32_t MakeSurface(const char* name) {
     std::vector<uint8_t> bytes = PictureBytes(name);
@@ -107,6 +142,7 @@ void MakeCharacterSurfaces() {
 void MakeSceneSurfaces() {
     for (size_t i = kCharacterPictures; i < std::size(kStartup); ++i)
         *kStartup[i].surface = MakeSurface(kStartup[i].picture->name);
+    SetAside(kStaffRollPictures);
 }
 
 void BuildSheets() {
@@ -151,6 +187,18 @@ void MakeOpeningSurfaces() {
 void ReleaseOpeningSurfaces() {
     Release(SurfTukkomi);
     for (int32_t& s : SurfTamberlyn) Release(s);
+    GiveMemoryBack();
+}
+
+void SetAside(OneScreen screen) {
+    if (screen == OneScreen::Menus) SetAside(kMenuPictures);
+    else SetAside(kStaffRollPictures);
+    GiveMemoryBack();
+}
+
+void BringBack(OneScreen screen) {
+    if (screen == OneScreen::Menus) BringBack(kMenuPictures);
+    else BringBack(kStaffRollPictures);
 }
 
 void ShowNowLoading() {

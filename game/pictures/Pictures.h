@@ -26,6 +26,15 @@ void ReleaseTitleSurfaces();
 void MakeOpeningSurfaces();
 void ReleaseOpeningSurfaces();
 
+// Pictures that only the menus (the title screen's pages and the entry between course
+// stages) or only the staff roll draw. Their surfaces are made at start-up with the others and
+// keep their handles for the whole run, but between their screens they hold no pixels:
+// SetAside after the screen, BringBack before it (from the pictures, as start-up made them).
+// The staff roll's are set aside as soon as start-up has made them.
+enum class OneScreen { Menus, StaffRoll };
+void SetAside(OneScreen screen);
+void BringBack(OneScreen screen);
+
 // Before a match: the first time WarmUpSurfaces (now-loading frame, then every large match
 // surface drawn once off screen), later times ShowNowLoading (the now-loading frame only).
 // The title screen keeps the WarmedUp flag that chooses between them.

@@ -111,13 +111,17 @@ void GameMain() {
     Guarded([] { Opening(); });
 
     for (;;) {
-        Guarded([] { MakeTitleSurfaces(); });
+        Guarded([] {
+            MakeTitleSurfaces();
+            BringBack(OneScreen::Menus);
+        });
         if (IsTrue(MusicOn)) Guarded([] { PlaySoundLooping(kMusicTitle); });
         Guarded([] { TitleMenu(); });
         if (IsTrue(QuitRequested)) return;
         Guarded([] {
             StopSound(kMusicTitle);
             ReleaseTitleSurfaces();
+            SetAside(OneScreen::Menus);
         });
         Guarded([] { PrepareFighters(); });
         Guarded([] { RunMatch(); });

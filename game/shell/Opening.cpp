@@ -18,6 +18,7 @@ void DrawCell(int cell, int x) { BlitKeyed(SurfTukkomi, 0, 0, 64 * cell, 64, 64,
 
 void Opening() {
     if (KeyHeld(vk::Ctrl)) return;
+    SetAside(OneScreen::Menus);  // the title screen after the opening brings them back
     MakeOpeningSurfaces();
 
     int x = kScreenWidth;

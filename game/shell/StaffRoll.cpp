@@ -3,6 +3,7 @@
 #include "common/SuperModule.h"
 #include "lumablit.h"
 #include "pictures/BlitHelpers.h"
+#include "pictures/Pictures.h"
 #include "pictures/Surfaces.h"
 #include "shell/SideScreens.h"
 #include "sound/SoundBank.h"
@@ -43,6 +44,7 @@ void DrawPiece(const Credit& c, int y) {
 }  // namespace
 
 void StaffRoll() {
+    BringBack(OneScreen::StaffRoll);
     int16_t y[16];
     for (int k = 0; k < 16; ++k) y[k] = kCredits[k].startY;
 
@@ -61,6 +63,7 @@ void StaffRoll() {
     }
 
     Main_Module::StopSound(Main_Module::kMusicTitle);
+    SetAside(OneScreen::StaffRoll);
     // No key handler ran during the roll: keys pressed to skip it are not for the next screen.
     DropKeyEvents();
 }

@@ -105,7 +105,8 @@ LUMABLIT_API int32_t ddAddResource(const char* name, const void* bytes, int32_t 
 
 /* flags: bit 0 full screen; bit 1 full screen (same as bit 0 here); bit 2 no effect.
  * On SDL the library creates its own SDL_Renderer on the window and destroys it in ddQuit
- * (a window that already has one fails); the window stays the host's.
+ * (a window that already has one fails); the window stays the host's. It is SDL's software
+ * renderer on the window's framebuffer, without OpenGL, unless SDL_RENDER_DRIVER names one.
  * Full screen on SDL: desktop full screen, the width x height picture scaled to fit with
  * nearest-neighbour pixels, aspect kept, black borders. Windowed: the window's client area
  * becomes width x height, 32 bits per pixel; ddQuit gives the earlier size back. Where the
@@ -160,6 +161,19 @@ LUMABLIT_API int32_t ddError(void);
 LUMABLIT_API int32_t ddCreateSurface(int32_t width, int32_t height);
 /* 1 (also for 0); 0 for the primary or back surface and for unknown handles. */
 LUMABLIT_API int32_t ddReleaseSurface(int32_t surface);
+/* Giving a surface's memory back while keeping the surface: ddDiscardSurface frees the pixels
+ * of a surface the caller made (not the primary or back surface, nor one whose device context
+ * is handed out) and keeps its handle, size, colour key and palette; until ddRestoreSurface
+ * every other call takes the handle as no surface (so drawing from or onto it draws
+ * nothing). 1, also for a surface already discarded; else 0.
+ * ddRestoreSurface gives a discarded surface pixels again: those of the bitmap in bmpBytes
+ * (BMP bytes as ddCreateBitmap takes them, of the surface's size), colours matched as
+ * ddCreateSurfaceFromBitmap matches them; all 0 without bytes (NULL or size 0). No handle is
+ * made on the way. 1; 0 when the surface was not discarded (its pixels stay as they are) or
+ * is unknown, or the bytes are not a bitmap of its size (it stays discarded).
+ * ddReleaseSurface takes a discarded surface too. */
+LUMABLIT_API int32_t ddDiscardSurface(int32_t surface);
+LUMABLIT_API int32_t ddRestoreSurface(int32_t surface, const void* bmpBytes, int32_t size);
 /* A surface of the bitmap's size holding its pixels, colours matched to the display palette;
  * its colour key becomes its top-left pixel. */
 LUMABLIT_API int32_t ddCreateSurfaceFromBitmap(int32_t bitmap);

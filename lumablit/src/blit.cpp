@@ -255,12 +255,8 @@ LB_EXPORT int32_t ddBltFX(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t
     return GeneralBlit(*d, &dr, *s, &sr, false, TransformFromFx(fx));
 }
 
-LB_EXPORT int32_t ddBitmapBlt(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h,
-                              int32_t bitmap, int32_t sx, int32_t sy) {
-    Surface* d = DrawTarget(dest);
-    const Bitmap* b = Get<Bitmap>(bitmap);
-    if (!d || !b) return 0;
-    const DecodedBitmap& img = b->image;
+int32_t lb::BitmapBlt(Surface* d, int32_t x, int32_t y, int32_t w, int32_t h,
+                      const DecodedBitmap& img, int32_t sx, int32_t sy) {
     if (w == 0 || h == 0) {
         w = img.width;
         h = img.height;
@@ -305,6 +301,13 @@ LB_EXPORT int32_t ddBitmapBlt(int32_t dest, int32_t x, int32_t y, int32_t w, int
         }
     }
     return 1;
+}
+
+LB_EXPORT int32_t ddBitmapBlt(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h,
+                              int32_t bitmap, int32_t sx, int32_t sy) {
+    Surface* d = DrawTarget(dest);
+    const Bitmap* b = Get<Bitmap>(bitmap);
+    return d && b ? BitmapBlt(d, x, y, w, h, b->image, sx, sy) : 0;
 }
 
 LB_EXPORT int32_t ddFillRect(int32_t dest, int32_t left, int32_t top, int32_t right, int32_t bottom,

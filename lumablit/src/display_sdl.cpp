@@ -1,16 +1,18 @@
-// The SDL display device: a renderer with a streaming texture on the game's window, shown
-// either in desktop full screen or in a resizable window, the picture scaled to fit (nearest
-// pixels, aspect kept, black borders, optionally whole multiples only).
+// The SDL display device: a renderer on the game's window, shown either in desktop full screen
+// or in a resizable window, the picture scaled to fit (nearest pixels, aspect kept, black
+// borders, optionally whole multiples only) into a streaming texture of its size there.
 #include <SDL.h>
 #include <time.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <set>
 #include <utility>
 
 #include "internal.h"
 #include "kernels.h"
+#include "refresh_wait.h"
 #include "window_place.h"
 
 namespace lb {
@@ -30,6 +32,14 @@ void SleepUntil(uint64_t target) {
         timespec ts{static_cast<time_t>(ns / 1000000000ull), static_cast<long>(ns % 1000000000ull)};
         nanosleep(&ts, nullptr);
     }
+}
+
+// For each of n output pixels, the one of size source pixels under its centre:
+// floor((i + 1/2) * size / n), in whole numbers.
+void NearestPixels(int size, int n, std::vector<int32_t>& out) {
+    out.resize(size_t(n));
+    for (int i = 0; i < n; ++i)
+        out[size_t(i)] = int32_t((2 * int64_t(i) + 1) * size / (2 * int64_t(n)));
 }
 
 class SdlDevice final : public Device {
@@ -63,19 +73,15 @@ public:
         }
         const int view = want.view == 1 || want.view == 2 ? want.view : fullScreen ? 1 : 2;
         if (!SetView(view)) return false;
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         if (SDL_RenderSetLogicalSize(renderer_, w, h) != 0) return false;
         SDL_RenderSetIntegerScale(renderer_, want.integerScale ? SDL_TRUE : SDL_FALSE);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, w, h);
-        if (!texture_) return false;
-        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-        return true;
+        return Fit(PictureRect());
     }
 
     void LeaveMode() override {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = nullptr;
+        textureW_ = textureH_ = 0;
         if (!entered_) return;
         // Whoever asks later, and the next display the program places, see the window as it
         // was last.
@@ -96,32 +102,18 @@ public:
     }
 
     bool Show(const Surface& primary, const LumablitPaletteEntry* palette) override {
-        if (!texture_) return false;
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
-        uint32_t lut[256];
-        if (primary.bits == 8) PaletteToArgb(palette, lut);
-        ConvertToArgb(primary.pixels.data(), primary.pitch, primary.bits, std::min(primary.w, w_),
-                      std::min(primary.h, h_), lut, static_cast<uint8_t*>(pixels), pitch);
-        SDL_UnlockTexture(texture_);
+        if (!entered_ || !Fit(PictureRect())) return false;
+        if (!Draw(primary.pixels.data(), primary.pitch, primary.bits, primary.w, primary.h,
+                  palette))
+            return false;
         shown_ = true;
         Repaint();
         return true;
     }
 
     void WaitRefresh(bool end) override {
-        SDL_DisplayMode mode{};
-        int hz = 60;
-        if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
-            hz = mode.refresh_rate;
-        const uint64_t freq = SDL_GetPerformanceFrequency();
-        const uint64_t period = freq / uint64_t(hz);
-        if (period == 0) return;
-        const uint64_t now = SDL_GetPerformanceCounter();
-        uint64_t target = (now / period + 1) * period;
-        if (end) target += period / 20;
-        SleepUntil(target);
+        const uint64_t period = RefreshPeriod(SDL_GetPerformanceFrequency(), RefreshRate());
+        SleepUntil(NextRefresh(SDL_GetPerformanceCounter(), period, end));
     }
 
     void Present(const LumablitPresentation& want) override {
@@ -173,6 +165,16 @@ public:
     }
 
 private:
+    // The rate of the display the window is on, 0 when it reports none. (The window's own
+    // display mode is the full-screen mode nearest its size, which may run at another rate,
+    // and there is none for a window larger than every mode.)
+    int RefreshRate() const {
+        SDL_DisplayMode mode{};
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+        return mode.refresh_rate;
+    }
+
     // The window fits the display's usable area (taken as true when it cannot be asked).
     bool FitsDisplay(int w, int h) const {
         SDL_Rect usable{};
@@ -236,25 +238,97 @@ private:
         return true;
     }
 
-    // Shows the last frame again (after a change of view or scaling it would wait for the next).
-    void Repaint() {
-        if (!texture_ || !shown_) return;
-        // Borders need clearing; a picture covering the whole window does not.
-        int left = 0, top = 0, right = 0, bottom = 0, ww = 0, wh = 0;
+    // Where the picture goes in the window (aspect kept, whole multiples when asked), as the
+    // renderer's logical size places it for the pointer too.
+    SDL_Rect PictureRect() const {
+        int left = 0, top = 0, right = 0, bottom = 0;
         SDL_RenderLogicalToWindow(renderer_, 0, 0, &left, &top);
         SDL_RenderLogicalToWindow(renderer_, float(w_), float(h_), &right, &bottom);
+        return {left, top, std::max(right - left, 1), std::max(bottom - top, 1)};
+    }
+
+    // A texture of the picture's size in the window, with the source pixel of each of its
+    // columns and rows.
+    bool Fit(const SDL_Rect& rect) {
+        if (texture_ && rect.w == textureW_ && rect.h == textureH_) return true;
+        if (texture_) SDL_DestroyTexture(texture_);
+        textureW_ = textureH_ = 0;
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                     rect.w, rect.h);
+        if (!texture_) return false;
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);  // output pixels != window's
+        textureW_ = rect.w;
+        textureH_ = rect.h;
+        NearestPixels(w_, textureW_, columns_);
+        NearestPixels(h_, textureH_, rows_);
+        return true;
+    }
+
+    // The picture scaled into the texture: each pixel shows the source pixel under its centre,
+    // as a GPU samples with nearest pixels, but exactly (a GPU's rounding decides the pixels
+    // that fall on a boundary). SDL's own scaling steps with a rounded increment instead and
+    // shows a neighbour in some columns and rows.
+    bool Draw(const uint8_t* pixels, int32_t pitch, int32_t bits, int32_t w, int32_t h,
+              const LumablitPaletteEntry* palette) {
+        void* out = nullptr;
+        int outPitch = 0;
+        if (SDL_LockTexture(texture_, nullptr, &out, &outPitch) != 0) return false;
+        uint32_t lut[256];
+        if (bits == 8) PaletteToArgb(palette, lut);
+        row_.assign(size_t(w_), 0xFF000000u);
+        const int32_t sourceW = std::min(w, w_);
+        int lastRow = -1;
+        for (int y = 0; y < textureH_; ++y) {
+            auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) +
+                                                     size_t(y) * size_t(outPitch));
+            if (rows_[y] == lastRow) {
+                std::memcpy(line, reinterpret_cast<uint8_t*>(line) - outPitch,
+                            size_t(textureW_) * 4);
+                continue;
+            }
+            lastRow = rows_[y];
+            if (lastRow < h)
+                ConvertToArgb(pixels + size_t(lastRow) * size_t(pitch), pitch, bits, sourceW, 1,
+                              lut, reinterpret_cast<uint8_t*>(row_.data()), w_ * 4);
+            else std::fill(row_.begin(), row_.end(), 0xFF000000u);
+            for (int x = 0; x < textureW_; ++x) line[x] = row_[size_t(columns_[x])];
+        }
+        SDL_UnlockTexture(texture_);
+        return true;
+    }
+
+    // Shows the last frame again (after a change of view or scaling it would wait for the next).
+    void Repaint() {
+        if (!shown_) return;
+        const SDL_Rect rect = PictureRect();
+        if (!texture_ || rect.w != textureW_ || rect.h != textureH_) {
+            const Frame& f = LastFrame();
+            if (f.w == 0 || !Fit(rect) ||
+                !Draw(f.Pixels(), f.w * (f.bits / 8), f.bits, f.w, f.h, f.palette))
+                return;
+        }
+        // Borders need clearing; a picture covering the whole window does not.
+        int ww = 0, wh = 0;
         SDL_GetWindowSize(window_, &ww, &wh);
-        if (left > 0 || top > 0 || right < ww || bottom < wh) {
+        if (rect.x > 0 || rect.y > 0 || rect.x + rect.w < ww || rect.y + rect.h < wh) {
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
             SDL_RenderClear(renderer_);
         }
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        // The texture is already the picture's size in the window: copied one to one, without
+        // the logical size's scaling, which the pointer keeps using.
+        SDL_RenderSetLogicalSize(renderer_, 0, 0);
+        SDL_RenderCopy(renderer_, texture_, nullptr, &rect);
+        SDL_RenderSetLogicalSize(renderer_, w_, h_);
         SDL_RenderPresent(renderer_);
     }
 
     SDL_Window* window_;      // the host's
     SDL_Renderer* renderer_;  // ours
     SDL_Texture* texture_ = nullptr;
+    int textureW_ = 0, textureH_ = 0;
+    std::vector<int32_t> columns_, rows_;  // source column / row of each texture column / row
+    std::vector<uint32_t> row_;            // one source row in ARGB
     bool entered_ = false, shown_ = false, oldResizable_ = false;
     int view_ = 0;
     int oldW_ = 0, oldH_ = 0, oldX_ = 0, oldY_ = 0, w_ = 0, h_ = 0;
@@ -267,8 +341,19 @@ private:
 
 std::unique_ptr<Device> MakeSdlDevice(void* sdlWindow) {
     SDL_Window* window = static_cast<SDL_Window*>(sdlWindow);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    // A 640x480 picture scaled by nearest pixels needs no OpenGL: SDL's software renderer
+    // draws it straight into the window's own framebuffer (shared memory on X11). An OpenGL
+    // renderer costs more to set up than everything else before the first frame, re-makes
+    // the window (made without SDL_WINDOW_OPENGL), and where OpenGL is itself rasterised in
+    // software it costs several times more every frame too. Left to itself, SDL would load
+    // OpenGL for the software renderer's framebuffer as well. SDL_RENDER_DRIVER and
+    // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* renderer = nullptr;
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked && *asked) renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer) return nullptr;
     return std::make_unique<SdlDevice>(window, renderer);
 }

@@ -74,6 +74,12 @@ void FreeHandle(int32_t handle) {
     t.freeSlots.push_back(index);
 }
 
+bool RetagHandle(int32_t handle, Kind from, Kind to) {
+    if (!LookupHandle(handle, from)) return false;
+    TheTable().slots[(uint32_t(handle) & kIndexMask) - 1].kind = to;
+    return true;
+}
+
 }  // namespace lb
 
 int32_t lumablitLiveObjects(void) {

@@ -13,7 +13,8 @@
 
 namespace lb {
 
-enum class Kind : uint8_t { Free, Surface, Palette, Bitmap, DC };
+// A discarded surface keeps its handle and its Surface (size, key, palette) without pixels.
+enum class Kind : uint8_t { Free, Surface, Palette, Bitmap, DC, DiscardedSurface };
 
 struct Object {
     virtual ~Object() = default;
@@ -54,6 +55,8 @@ struct DeviceContext : Object {
 int32_t NewHandle(Kind kind, std::unique_ptr<Object> object);
 Object* LookupHandle(int32_t handle, Kind kind);
 void FreeHandle(int32_t handle);
+// The live handle's object, of kind from, counts as kind to from now on; false if none.
+bool RetagHandle(int32_t handle, Kind from, Kind to);
 template <class T>
 T* Get(int32_t handle) {
     return static_cast<T*>(LookupHandle(handle, T::kKind));
@@ -105,6 +108,9 @@ uint32_t ColorOnSurface(const Surface& s, uint32_t colour);
 std::unique_ptr<Surface> AllocSurface(int32_t w, int32_t h, int32_t bits);
 void DestroySurface(int32_t handle);  // drops its palette and DC, frees the handle
 void ReleasePaletteRef(int32_t palette);
+// ddBitmapBlt of a decoded bitmap onto d (w or h 0: the whole bitmap).
+int32_t BitmapBlt(Surface* d, int32_t x, int32_t y, int32_t w, int32_t h, const DecodedBitmap& img,
+                  int32_t sx, int32_t sy);
 // Bytes stored under a resource name, nullptr if none.
 const std::vector<uint8_t>* FindResource(const char* name);
 

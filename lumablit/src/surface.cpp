@@ -39,6 +39,10 @@ Surface* DataRange(int32_t surface, const void* buffer, int32_t count, int32_t o
     return s;
 }
 
+Surface* Discarded(int32_t handle) {
+    return static_cast<Surface*>(LookupHandle(handle, Kind::DiscardedSurface));
+}
+
 int32_t SurfaceFromBitmapBytes(const void* bytes, size_t size) {
     const int32_t bitmap = ddCreateBitmap(bytes, int32_t(size));
     if (!bitmap) return 0;
@@ -93,8 +97,34 @@ LB_EXPORT int32_t ddReleaseSurface(int32_t surface) {
     if (surface == 0) return 1;
     const DisplayState& st = State();
     if (surface == st.primary || surface == st.back) return 0;
+    RetagHandle(surface, Kind::DiscardedSurface, Kind::Surface);
     if (!Get<Surface>(surface)) return 0;
     DestroySurface(surface);
+    return 1;
+}
+
+LB_EXPORT int32_t ddDiscardSurface(int32_t surface) {
+    const DisplayState& st = State();
+    if (surface == 0 || surface == st.primary || surface == st.back) return 0;
+    if (Discarded(surface)) return 1;
+    Surface* s = Get<Surface>(surface);
+    if (!s || Get<DeviceContext>(s->dc)) return 0;
+    KeepFrameBefore(*s);
+    std::vector<uint8_t>().swap(s->pixels);
+    return RetagHandle(surface, Kind::Surface, Kind::DiscardedSurface) ? 1 : 0;
+}
+
+LB_EXPORT int32_t ddRestoreSurface(int32_t surface, const void* bmpBytes, int32_t size) {
+    Surface* s = Discarded(surface);
+    if (!s) return 0;
+    DecodedBitmap image;
+    const bool fill = bmpBytes && size > 0;
+    if (fill && (!DecodeBmp(static_cast<const uint8_t*>(bmpBytes), size_t(size), image) ||
+                 image.width != s->w || image.height != s->h))
+        return 0;
+    s->pixels.assign(size_t(s->pitch) * size_t(s->h), 0);
+    RetagHandle(surface, Kind::DiscardedSurface, Kind::Surface);
+    if (fill) BitmapBlt(s, 0, 0, 0, 0, image, 0, 0);
     return 1;
 }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <functional>
 
+#include "lumablit_diag.h"
 #include "support.h"
 
 using namespace lbtest;
@@ -267,6 +268,100 @@ TEST_F(Handles, AReleasedHandleNeverNamesALaterObject) {
     }
     EXPECT_GE(reuses, 2046) << "the slot went through its generations";
     EXPECT_EQ(ddGetWidth(stale), 0);
+}
+
+// A discarded surface keeps its handle, size, key and palette; in between, every call takes
+// it as no surface, and drawing from or onto it leaves the other surface untouched.
+TEST_F(Handles, ADiscardedSurfaceKeepsItsHandleAndComesBackEmpty) {
+    const int32_t s = PatternSurface(64, 32, [](int x, int y) { return 1 + (x + y) % 200; });
+    ASSERT_EQ(ddSetColorKey(s, 7), 1);
+    const int32_t pal = ddCreateDefPalette();
+    ASSERT_EQ(ddSetPalette(s, pal), 1);
+    ASSERT_EQ(ddReleasePalette(pal), 0) << "the surface holds it";
+    const int32_t objects = lumablitLiveObjects();
+    ASSERT_EQ(ddClear(0, 3), 1);
+
+    ASSERT_EQ(ddDiscardSurface(s), 1);
+    EXPECT_EQ(ddDiscardSurface(s), 1) << "already discarded";
+    EXPECT_EQ(lumablitLiveObjects(), objects) << "the handle is kept";
+    const struct {
+        const char* what;
+        int32_t result;
+    } calls[] = {
+        {"width", ddGetWidth(s)},
+        {"copy from it", ddBltFast(0, 0, 0, 64, 32, s, 0, 0, 0)},
+        {"safe copy from it", ddSafeBltFast(0, 0, 0, 64, 32, 640, 480, s, 0, 0, 64, 32, 0)},
+        {"copy onto it", ddBltFast(s, 0, 0, 64, 32, 0, 0, 0, 0)},
+        {"fill it", ddFillRect(s, 0, 0, 64, 32, 9)},
+        {"its key", ddGetColorKey(s) == 7},
+        {"its data", ddGetSurfaceData(std::vector<uint8_t>(64 * 32).data(), 64 * 32, s)},
+    };
+    for (const auto& c : calls) EXPECT_EQ(c.result, 0) << c.what;
+    EXPECT_EQ(ReadPixels(0), std::vector<uint8_t>(640 * 480, 3)) << "nothing was drawn";
+
+    ASSERT_EQ(ddRestoreSurface(s, nullptr, 0), 1);
+    EXPECT_EQ(ddGetWidth(s), 64);
+    EXPECT_EQ(ddGetHeight(s), 32);
+    EXPECT_EQ(ddGetColorKey(s), 7);
+    EXPECT_EQ(ddGetPalette(s), pal);
+    EXPECT_EQ(ddReleasePalette(pal), 0) << "ddGetPalette took a reference";
+    EXPECT_EQ(ReadPixels(s), std::vector<uint8_t>(64 * 32, 0)) << "empty, for the caller to fill";
+    ASSERT_EQ(ddFillRect(s, 0, 0, 64, 32, 5), 1);
+    EXPECT_EQ(ddRestoreSurface(s, nullptr, 0), 0) << "not discarded: its pixels stay";
+    EXPECT_EQ(ReadPixels(s), std::vector<uint8_t>(64 * 32, 5));
+
+    ASSERT_EQ(ddDiscardSurface(s), 1);
+    EXPECT_EQ(ddReleaseSurface(s), 1) << "released while discarded";
+    EXPECT_EQ(lumablitLiveObjects(), objects - 2) << "with the palette it held";
+    EXPECT_EQ(ddRestoreSurface(s, nullptr, 0), 0);
+    EXPECT_EQ(ddDiscardSurface(s), 0);
+}
+
+// Restored from a bitmap, a surface holds what ddCreateSurfaceFromBitmap made of it, and no
+// handle is made on the way: the handles of everything made later stay as they were.
+TEST_F(Handles, ARestoredSurfaceHoldsItsBitmapAgain) {
+    ASSERT_EQ(ddSetPalette(0, ddCreatePalette(RampPalette().data())), 1);
+    std::vector<uint8_t> indices(40 * 24);
+    for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t(i % 16);
+    std::vector<LumablitPaletteEntry> table;  // entries 0..15 of the display's, reversed
+    for (int i = 15; i >= 0; --i) table.push_back(RampPalette()[i]);
+    const std::vector<uint8_t> bmp = MakeBmp(40, 24, 4, indices, table);
+    const int32_t bitmap = ddCreateBitmap(bmp.data(), int32_t(bmp.size()));
+    const int32_t made = ddCreateSurfaceFromBitmap(bitmap);
+    ddDeleteBitmap(bitmap);
+    ASSERT_NE(made, 0);
+    const std::vector<uint8_t> wanted = ReadPixels(made);
+
+    // Fresh slots only from here on (a handle of generation 1): none is free.
+    constexpr int kGenerationShift = 20;
+    std::vector<int32_t> fill;
+    do fill.push_back(ddCreateSurface(1, 1));
+    while (fill.back() >> kGenerationShift != 1);
+    ASSERT_EQ(ddDiscardSurface(made), 1);
+    const std::vector<uint8_t> wrongSize = MakeBmp(8, 8, 4, std::vector<uint8_t>(64), table);
+    EXPECT_EQ(ddRestoreSurface(made, wrongSize.data(), int32_t(wrongSize.size())), 0);
+    EXPECT_EQ(ddGetWidth(made), 0) << "still discarded";
+    ASSERT_EQ(ddRestoreSurface(made, bmp.data(), int32_t(bmp.size())), 1);
+    EXPECT_EQ(ReadPixels(made), wanted);
+    const int32_t next = ddCreateSurface(1, 1);
+    EXPECT_EQ(next >> kGenerationShift, 1) << "the restore took no slot";
+    for (int32_t f : fill) ddReleaseSurface(f);
+    ddReleaseSurface(next);
+    ddReleaseSurface(made);
+}
+
+TEST_F(Handles, OnlyTheCallersOwnSurfacesAreDiscarded) {
+    EXPECT_EQ(ddDiscardSurface(0), 0);
+    EXPECT_EQ(ddDiscardSurface(ddGetBackSurface()), 0);
+    EXPECT_EQ(ddDiscardSurface(ddGetPrimarySurface()), 0);
+    EXPECT_EQ(ddDiscardSurface(ddCreateDefPalette()), 0) << "a palette";
+    const int32_t s = ddCreateSurface(8, 8);
+    const int32_t dc = ddGetDC(s);
+    ASSERT_NE(dc, 0);
+    EXPECT_EQ(ddDiscardSurface(s), 0) << "its device context is handed out";
+    ASSERT_EQ(ddReleaseDC(s, dc), 1);
+    EXPECT_EQ(ddDiscardSurface(s), 1);
+    EXPECT_EQ(ddRestoreSurface(ddGetBackSurface(), nullptr, 0), 0);
 }
 
 TEST_F(Handles, DeviceContextsComeBackOnce) {

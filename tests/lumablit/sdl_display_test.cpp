@@ -1,8 +1,10 @@
-// The SDL display device on SDL's dummy video driver: full screen covers the display and
-// scales with nearest pixels, windowed sets the client size, ddQuit gives the window back.
+// The SDL display device on SDL's dummy and offscreen video drivers: full screen covers the
+// display and scales with nearest pixels, windowed sets the client size, ddQuit gives the
+// window back, and the window is drawn without OpenGL.
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
 #include "support.h"
 
@@ -15,8 +17,9 @@ SDL_Window* gWindow = nullptr;
 
 class SdlDisplay : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    void SetUp() override { Open("dummy"); }
+    void Open(const char* driver) {
+        SDL_setenv("SDL_VIDEODRIVER", driver, 1);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
         gWindow = SDL_CreateWindow("test", 10, 20, 800, 600, SDL_WINDOW_SHOWN);
         ASSERT_NE(gWindow, nullptr) << SDL_GetError();
@@ -31,6 +34,7 @@ protected:
         ddSetHost(nullptr);
         if (gWindow) SDL_DestroyWindow(gWindow);
         gWindow = nullptr;
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     static void ExpectWindowGivenBack() {
@@ -161,6 +165,52 @@ TEST_F(SdlDisplay, TheLibraryOwnsItsRendererAndMapsTheWindowWhileItsDisplayIsUp)
     EXPECT_EQ(wy, int32_t(top + 50.5f * scale));
 }
 
+// At 2.25 times, every ninth output column (and row) has its centre exactly on the boundary
+// of two source pixels: each output pixel shows the source pixel under its centre, the later
+// one on a boundary, floor((i + 1/2) * 640 / 1440), in every column and row.
+TEST_F(SdlDisplay, EachWindowPixelShowsThePicturePixelUnderItsCentre) {
+    LumablitPresentation view{2, 0, 0, 0, 0, 0};  // the 8-bit display in a window
+    ASSERT_EQ(ddSetPresentation(&view), 1);
+    const bool up = ddInit(kHwnd, 640, 480, 5) == 1;
+    ASSERT_EQ(ddSetPresentation(&(view = LumablitPresentation{})), 1);
+    ASSERT_TRUE(up);
+    SDL_SetWindowSize(gWindow, 1440, 1080);
+    std::vector<LumablitPaletteEntry> pal(256);
+    for (int i = 0; i < 256; ++i) pal[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 7), 0};
+    const int32_t palette = ddCreatePalette(pal.data());
+    ASSERT_EQ(ddSetPalette(0, palette), 1);
+    SDL_Renderer* renderer = SDL_GetRenderer(gWindow);
+    const auto colourOf = [&](int index) {
+        return uint32_t(pal[index].red) << 16 | uint32_t(pal[index].green) << 8 | pal[index].blue;
+    };
+    const auto screen = [&](int x, int y, int w, int h) {
+        std::vector<uint32_t> px(size_t(w) * h);
+        SDL_Rect r{x, y, w, h};
+        SDL_RenderSetLogicalSize(renderer, 0, 0);
+        EXPECT_EQ(SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4), 0)
+            << SDL_GetError();
+        SDL_RenderSetLogicalSize(renderer, 640, 480);
+        for (uint32_t& p : px) p &= 0xFFFFFF;
+        return px;
+    };
+    const auto source = [](int i, int out, int size) { return (2 * i + 1) * size / (2 * out); };
+
+    for (int x = 0; x < 640; ++x) ddFillRect(0, x, 0, x + 1, 480, x % 250 + 1);
+    ASSERT_EQ(ddUpdateWindow(0), 1);
+    const std::vector<uint32_t> row = screen(0, 500, 1440, 1);
+    int wrong = 0;
+    for (int i = 0; i < 1440; ++i) wrong += row[i] != colourOf(source(i, 1440, 640) % 250 + 1);
+    EXPECT_EQ(wrong, 0) << "columns showing another source column";
+
+    for (int y = 0; y < 480; ++y) ddFillRect(0, 0, y, 640, y + 1, y % 250 + 1);
+    ASSERT_EQ(ddUpdateWindow(0), 1);
+    const std::vector<uint32_t> column = screen(700, 0, 1, 1080);
+    wrong = 0;
+    for (int j = 0; j < 1080; ++j) wrong += column[j] != colourOf(source(j, 1080, 480) % 250 + 1);
+    EXPECT_EQ(wrong, 0) << "rows showing another source row";
+    ddReleasePalette(palette);
+}
+
 TEST_F(SdlDisplay, AWindowWithSomeoneElsesRendererIsRefused) {
     SDL_Renderer* other = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
     ASSERT_NE(other, nullptr) << SDL_GetError();
@@ -169,6 +219,46 @@ TEST_F(SdlDisplay, AWindowWithSomeoneElsesRendererIsRefused) {
     EXPECT_EQ(gLog.boxes[0].first, "Error in DirectDraw Create");
     EXPECT_EQ(SDL_GetRenderer(gWindow), other) << "left alone";
     SDL_DestroyRenderer(other);
+}
+
+// SDL's offscreen driver, which has OpenGL (through EGL) where the system does.
+class OffscreenDisplay : public SdlDisplay {
+protected:
+    void SetUp() override { Open("offscreen"); }
+    static std::string RendererName() {
+        SDL_RendererInfo info{};
+        SDL_Renderer* renderer = SDL_GetRenderer(gWindow);
+        if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return "";
+        return info.name;
+    }
+};
+
+// The picture reaches the window through SDL's software renderer on the window's own
+// framebuffer: no OpenGL is set up and the window is not made again for it.
+TEST_F(OffscreenDisplay, TheWindowShowsThePictureWithoutOpenGl) {
+    ASSERT_EQ(ddInit(kHwnd, 640, 480, 4), 1);
+    EXPECT_EQ(RendererName(), "software");
+    EXPECT_EQ(SDL_GetWindowFlags(gWindow) & SDL_WINDOW_OPENGL, 0u);
+    EXPECT_EQ(ddFillRect(0, 0, 0, 640, 480, 3), 1);
+    EXPECT_EQ(ddUpdateWindow(0), 1);
+}
+
+// SDL_RENDER_DRIVER (here set as the hint it stands for) still picks the renderer.
+TEST_F(OffscreenDisplay, ARendererNamedInTheEnvironmentIsUsed) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the system's OpenGL driver keeps memory the leak checker reports";
+#endif
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_Window* probe = SDL_CreateWindow("probe", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* gl = probe ? SDL_CreateRenderer(probe, -1, 0) : nullptr;
+    SDL_RendererInfo info{};
+    const bool haveGl =
+        gl && SDL_GetRendererInfo(gl, &info) == 0 && std::string(info.name) == "opengl";
+    if (gl) SDL_DestroyRenderer(gl);
+    if (probe) SDL_DestroyWindow(probe);
+    if (!haveGl) GTEST_SKIP() << "no OpenGL renderer on this system";
+    ASSERT_EQ(ddInit(kHwnd, 640, 480, 4), 1);
+    EXPECT_EQ(RendererName(), "opengl");
 }
 
 }  // namespace

@@ -208,6 +208,55 @@ TEST_F(PictureSurfaces, TitleAndOpeningSurfacesComeAndGo) {
     EXPECT_EQ(Main2::SurfTukkomi, 0);
 }
 
+// The pictures only the menus or only the staff roll draw: the staff roll's are set aside as
+// soon as start-up has made them; set aside, a surface keeps its handle and holds no pixels,
+// and brought back it holds what a surface made from its picture holds, key included.
+TEST_F(PictureSurfaces, OneScreenPicturesComeBackAsStartUpMadeThem) {
+    struct Case {
+        const char* name;
+        int32_t* surface;
+        Main2::OneScreen screen;
+    };
+    using enum Main2::OneScreen;
+    const Case cases[] = {
+        {"ScrollBack", &Main2::SurfScrollBack, Menus},
+        {"Brabou", &Main2::SurfBrabou, Menus},
+        {"StageSelect", &Main2::SurfStageSelect, Menus},
+        {"StageCRS", &Main2::SurfStageCRS, Menus},
+        {"Config", &Main2::SurfConfig, Menus},
+        {"HELP", &Main2::SurfHELP, Menus},
+        {"VS_Coin", &Main2::SurfVS_Coin, Menus},
+        {"STAFF_BACK", &Main2::SurfSTAFF_BACK, StaffRoll},
+        {"STAFF", &Main2::SurfSTAFF, StaffRoll},
+    };
+    std::vector<int32_t> handles;
+    for (const Case& c : cases) {
+        handles.push_back(*c.surface);
+        ASSERT_NE(*c.surface, 0) << c.name;
+        EXPECT_EQ(ddGetWidth(*c.surface) != 0, c.screen == Menus) << c.name << " after start-up";
+    }
+    Main2::SetAside(Menus);
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) EXPECT_EQ(ddGetWidth(*c.surface), 0) << c.name;
+        Main2::BringBack(Menus);
+        Main2::BringBack(StaffRoll);
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(*c.surface, handles[i]);
+            std::vector<uint8_t> bytes = Main2::PictureBytes(c.name);
+            const int32_t bitmap = ddCreateBitmap(bytes.data(), int32_t(bytes.size()));
+            const int32_t fresh = ddCreateSurfaceFromBitmap(bitmap);
+            ddDeleteBitmap(bitmap);
+            EXPECT_TRUE(Pixels(*c.surface) == Pixels(fresh));
+            EXPECT_EQ(ddGetColorKey(*c.surface), ddGetColorKey(fresh));
+            ddReleaseSurface(fresh);
+        }
+        Main2::SetAside(Menus);
+        Main2::SetAside(StaffRoll);
+    }
+}
+
 TEST_F(PictureSurfaces, NowLoadingFrameIsBlackWithTheCaptionBottomRight) {
     Main2::BuildSheets();
     for (bool warm : {true, false}) {

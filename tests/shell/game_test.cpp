@@ -2,6 +2,7 @@
 // with no data files.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,8 +10,10 @@
 #include "GameHarness.h"
 #include "common/ProgramDir.h"
 #include "lumablit.h"
+#include "pictures/Surfaces.h"
 #include "shell/BattleFiled.h"
 #include "shell/Modules.h"
+#include "state/MenuState.h"
 #include "state/SettingsState.h"
 
 namespace fs = std::filesystem;
@@ -140,6 +143,56 @@ TEST_F(WholeGame, KeysDuringTheOpeningLeaveTheTitleMenuAlone) {
     EXPECT_TRUE(Has(title, "\"QuitRequested\":0,"));
     // Keys work again once the opening is over.
     EXPECT_TRUE(Has(Read("down.json"), "\"MenuCursorY\":363,"));
+}
+
+// The pictures only the menus draw hold no pixels during the opening and from the title
+// screen's end to the next title screen, where they are back as they were, under the same
+// handles; the staff roll's hold none outside it.
+TEST_F(WholeGame, MenuPicturesHoldNoPixelsDuringTheOpeningAndAMatch) {
+    struct Seen {
+        bool opening, inMatch;
+        int32_t configHandle, configWidth, staffWidth;
+        uint64_t configPixels;
+    };
+    static std::vector<Seen> seen;
+    seen.clear();
+    game_test::OnPresent([] {
+        const int32_t config = Main2::SurfConfig, width = ddGetWidth(config);
+        uint64_t hash = 14695981039346656037ull;
+        if (width > 0)
+            for (uint8_t b : game_test::Pixels(config)) hash = (hash ^ b) * 1099511628211ull;
+        seen.push_back({Main2::SurfTukkomi != 0, Main_Module::InMatch == True, config, width,
+                        ddGetWidth(Main2::SurfSTAFF), hash});
+    });
+    // After the opening, a coin battle for two from the title (mode, coin, two players; both
+    // enter), given up with Esc: back to the title's stage select.
+    EXPECT_FALSE(Play(TapAt(100, vk::Down) + TapAt(105, vk::Enter) + TapAt(110, vk::Down) +
+                      TapAt(115, vk::Enter) + TapAt(120, vk::Enter) + KeyDownAt(130, vk::Slash) +
+                      KeyUpAt(132, vk::Slash) + KeyDownAt(135, 'C') + KeyUpAt(137, 'C') +
+                      TapAt(300, vk::Esc) + "340 close\n"));
+    ASSERT_FALSE(seen.empty());
+    const auto firstTitle =
+        std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return !s.opening; });
+    ASSERT_NE(firstTitle, seen.end());
+    EXPECT_EQ(firstTitle->configWidth, 640);
+    int opening = 0, inMatch = 0, titleAfter = 0;
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Seen& s = seen[i];
+        EXPECT_EQ(s.configHandle, seen.front().configHandle);
+        EXPECT_EQ(s.staffWidth, 0);
+        if (s.opening || s.inMatch) {
+            opening += s.opening;
+            inMatch += s.inMatch;
+            EXPECT_EQ(s.configWidth, 0);
+        } else if (s.configWidth != 0) {
+            titleAfter += inMatch > 0;
+            EXPECT_EQ(s.configPixels, firstTitle->configPixels);
+        }
+    }
+    EXPECT_EQ(opening, 80);
+    EXPECT_GT(inMatch, 100);
+    EXPECT_GT(titleAfter, 0) << "the title screen came back";
 }
 
 TEST_F(WholeGame, ClosingTheWindowKeepsTheSettings) {
