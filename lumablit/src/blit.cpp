@@ -278,12 +278,16 @@ int32_t lb::BitmapBlt(Surface* d, int32_t x, int32_t y, int32_t w, int32_t h,
                                : RgbToPixel(d->bits, e.red, e.green, e.blue);
         }
     }
+    // A picture drawn in the surface's own palette copies its indices as they are.
+    bool sameIndices = img.bits <= 8 && d->bpp == 1;
+    for (int i = 0; sameIndices && i < 256; ++i) sameIndices = lut[i] == uint32_t(i);
     uint32_t lastRgb = 0xFFFFFFFFu, lastPixel = 0;
     for (int64_t row = 0; row < c.h; ++row) {
         uint8_t* out = d->Row(int32_t(c.y + row)) + size_t(c.x) * d->bpp;
         if (img.bits <= 8) {
             const uint8_t* in = img.pixels.data() + size_t(c.sy + row) * img.width + c.sx;
-            if (d->bpp == 1)
+            if (sameIndices) std::memcpy(out, in, size_t(c.w));
+            else if (d->bpp == 1)
                 for (int64_t i = 0; i < c.w; ++i) out[i] = uint8_t(lut[in[i]]);
             else
                 for (int64_t i = 0; i < c.w; ++i) StorePixel(out + i * d->bpp, d->bpp, lut[in[i]]);

@@ -82,13 +82,26 @@ bool DecodeBmp(const uint8_t* data, size_t size, DecodedBitmap& out) {
         const uint8_t* row = data + pixelOffset + stride * fileRow;
         uint8_t* dst = out.pixels.data() + size_t(y) * width * bytesPerPixel;
         switch (bits) {
-            case 1:
-                for (int32_t x = 0; x < width; ++x) dst[x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+            case 1: {
+                // Whole bytes eight pixels at a time, then the rest of the row.
+                int32_t x = 0;
+                for (; x + 8 <= width; x += 8) {
+                    const uint8_t byte = row[x >> 3];
+                    for (int bit = 0; bit < 8; ++bit) dst[x + bit] = (byte >> (7 - bit)) & 1;
+                }
+                for (; x < width; ++x) dst[x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
                 break;
-            case 4:
-                for (int32_t x = 0; x < width; ++x)
-                    dst[x] = (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
+            }
+            case 4: {
+                int32_t x = 0;
+                for (; x + 2 <= width; x += 2) {
+                    const uint8_t byte = row[x >> 1];
+                    dst[x] = byte >> 4;
+                    dst[x + 1] = byte & 15;
+                }
+                if (x < width) dst[x] = row[x >> 1] >> 4;
                 break;
+            }
             case 8: std::memcpy(dst, row, size_t(width)); break;
             default:
                 for (int32_t x = 0; x < width; ++x) {
