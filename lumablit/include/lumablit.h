@@ -79,8 +79,8 @@ LUMABLIT_API void ddSetHost(const LumablitHost* host);
  * was current at presentation. *width / *height (either may be NULL) get its size even when
  * the buffer is too small; rgb may be NULL to ask for the size. 1 when a frame was written
  * (capacity >= width*height*3), else 0. Kept by both display devices; ddQuit keeps it.
- * The frame is read from the primary surface until something draws on it, so presenting
- * costs no copy. */
+ * The frame is read where it lies (the primary, or the presented surface until the primary
+ * takes its pixels) until the primary is drawn on, so neither presenting nor this copies it. */
 LUMABLIT_API int32_t ddGetFrame(uint8_t* rgb, int32_t capacity, int32_t* width, int32_t* height);
 
 /* ---- Bitmaps (stand-ins for GDI bitmaps) -------------------------------------------------
@@ -244,7 +244,8 @@ LUMABLIT_API int32_t ddFillRect(int32_t dest, int32_t left, int32_t top, int32_t
 LUMABLIT_API int32_t ddClear(int32_t dest, int32_t color);
 /* Present src (0 = back surface) after waiting for the next refresh; the memory device does
  * not wait. ddAsyncUpdateWindow does not wait. ddFlip presents the back surface (full
- * screen only; windowed fails). */
+ * screen only; windowed fails). Presenting a surface of the primary's size and depth copies
+ * nothing at once: the primary takes its pixels when it is next read or drawn on. */
 LUMABLIT_API int32_t ddUpdateWindow(int32_t src);
 LUMABLIT_API int32_t ddAsyncUpdateWindow(int32_t src);
 LUMABLIT_API int32_t ddFlip(void);

@@ -82,3 +82,5 @@ int32_t lumablitLiveObjects(void) {
     for (const auto& s : slots) n += s.kind != lb::Kind::Free;
     return n;
 }
+
+int32_t lumablitPrimaryCopies(void) { return lb::State().primaryCopies; }
