@@ -227,6 +227,10 @@ LUMABLIT_API int32_t ddBltFast(int32_t dest, int32_t x, int32_t y, int32_t w, in
 LUMABLIT_API int32_t ddSafeBltFast(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h,
                                    int32_t destW, int32_t destH, int32_t src, int32_t sx,
                                    int32_t sy, int32_t srcW, int32_t srcH, int32_t useKey);
+/* ddSafeBltFast with each surface's own width and height as destW, destH, srcW and srcH:
+ * the same clipping and result, for a caller that would ask the four sizes first. */
+LUMABLIT_API int32_t ddClipBltFast(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h,
+                                   int32_t src, int32_t sx, int32_t sy, int32_t useKey);
 /* fx: 2 mirror left-right, 4 mirror up-down, 16 rotate 180, 32 rotate 270, 64 rotate 90
  * (counter-clockwise), combinable; 1, 8, 128, 256 do nothing extra. fx != 0 ignores rop;
  * fx 0 takes rop 0xCC0020 (copy) only, any other rop fails. No colour key. */

@@ -188,6 +188,19 @@ int32_t Present(int32_t src, bool wait) {
     return Ok();
 }
 
+// The clipping fast blit between two surfaces already looked up.
+int32_t SafeFastBlit(Surface& d, int32_t x, int32_t y, int32_t w, int32_t h, int32_t destW,
+                     int32_t destH, const Surface& s, int32_t sx, int32_t sy, int32_t srcW,
+                     int32_t srcH, int32_t useKey) {
+    Clipped c{x, y, w, h, sx, sy};
+    if (!SafeClip(c, destW, destH, srcW, srcH)) return 1;
+    if (!FitsInt32(c.x) || !FitsInt32(c.y) || !FitsInt32(c.w) || !FitsInt32(c.h) ||
+        !FitsInt32(c.sx) || !FitsInt32(c.sy))
+        return Fail(LUMABLIT_ERR_INVALIDRECT);
+    return FastBlit(d, int32_t(c.x), int32_t(c.y), int32_t(c.w), int32_t(c.h), s, int32_t(c.sx),
+                    int32_t(c.sy), useKey);
+}
+
 }  // namespace
 }  // namespace lb
 
@@ -243,13 +256,15 @@ LB_EXPORT int32_t ddSafeBltFast(int32_t dest, int32_t x, int32_t y, int32_t w, i
     Surface* d = Resolve(dest);
     const Surface* s = Readable(Get<Surface>(src));
     if (!d || !s) return 0;
-    Clipped c{x, y, w, h, sx, sy};
-    if (!SafeClip(c, destW, destH, srcW, srcH)) return 1;
-    if (!FitsInt32(c.x) || !FitsInt32(c.y) || !FitsInt32(c.w) || !FitsInt32(c.h) ||
-        !FitsInt32(c.sx) || !FitsInt32(c.sy))
-        return Fail(LUMABLIT_ERR_INVALIDRECT);
-    return FastBlit(*d, int32_t(c.x), int32_t(c.y), int32_t(c.w), int32_t(c.h), *s, int32_t(c.sx),
-                    int32_t(c.sy), useKey);
+    return SafeFastBlit(*d, x, y, w, h, destW, destH, *s, sx, sy, srcW, srcH, useKey);
+}
+
+LB_EXPORT int32_t ddClipBltFast(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h,
+                                int32_t src, int32_t sx, int32_t sy, int32_t useKey) {
+    Surface* d = Resolve(dest);
+    const Surface* s = Readable(Get<Surface>(src));
+    if (!d || !s) return 0;
+    return SafeFastBlit(*d, x, y, w, h, d->w, d->h, *s, sx, sy, s->w, s->h, useKey);
 }
 
 LB_EXPORT int32_t ddBltFX(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h, int32_t src,

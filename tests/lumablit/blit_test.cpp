@@ -120,11 +120,19 @@ TEST_F(Blits, SafeBlitsClipAlike) {
             EXPECT_EQ(r, refused ? 0 : 1);
             EXPECT_EQ(ReadPixels(0), Expected(c.drawn && !refused ? &c.expect : nullptr));
         }
+        // With the surfaces' own sizes as the limits, ddClipBltFast clips the same.
+        if (c.destW != W || c.destH != H || c.srcW != 40 || c.srcH != 40) continue;
+        SCOPED_TRACE(std::string(c.name) + " (own sizes)");
+        ASSERT_EQ(ddClear(0, 0), 1);
+        EXPECT_EQ(ddClipBltFast(0, c.x, c.y, c.w, c.h, src, c.sx, c.sy, 0), 1);
+        EXPECT_EQ(ReadPixels(0), Expected(c.drawn ? &c.expect : nullptr));
     }
 }
 
 TEST_F(Blits, MissingSurfaces) {
     EXPECT_EQ(ddSafeBltFast(0, 0, 0, 8, 8, W, H, 0, 0, 0, 40, 40, 0), 0);
+    EXPECT_EQ(ddClipBltFast(0, -100, 0, 8, 8, 0, 0, 0, 0), 0) << "checked before clipping";
+    EXPECT_EQ(ddClipBltFast(0x7FFFFFFF, 0, 0, 8, 8, src, 0, 0, 0), 0);
     EXPECT_EQ(ddSafeBitBlt(0, -100, 0, 8, 8, W, H, 0, 0, 0, 40, 40, 0), 1);  // wholly clipped
     EXPECT_EQ(ddSafeBitBlt(0, 0, 0, 8, 8, W, H, 0, 0, 0, 40, 40, 0), 0);
     EXPECT_EQ(ddBltFast(0, 0, 0, 8, 8, 0, 0, 0, 0), 0);
