@@ -1,9 +1,12 @@
 // Match frame cost: a busy frame composed by the renderer, one frame of each full-screen super
 // sequence, and a whole headless versus round, each beside a plain 640x480 frame copy as the
-// reference.
+// reference; the hit zoom, the sprite copies and presenting each beside the way they used to be
+// done. Prints the ratios at the end.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,7 +19,9 @@
 #include "match/Match.h"
 #include "match/ShellRoutines.h"
 #include "match/SuperEffects.h"
+#include "pictures/BlitHelpers.h"
 #include "pictures/Pictures.h"
+#include "pictures/Surfaces.h"
 #include "platform/lifecycle.h"
 #include "shell/Controls.h"
 #include "shell/Modules.h"
@@ -188,6 +193,131 @@ void BM_HeadlessVersusRound(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessVersusRound)->Unit(benchmark::kMillisecond);
 
+// The hit zoom alone: 128x96 of the back surface stretched over all of it.
+void BM_ZoomStretch(benchmark::State& state) {
+    OpenGame("");
+    FourFighters();
+    Main_Module::DrawBattlefield();
+    for (auto _ : state)
+        Lumablit_Declarations_Test::BlitFX(ddGetBackSurface(), 0, 300, 200, 128, 96, 640, 480, 0, 0,
+                                           0);
+}
+BENCHMARK(BM_ZoomStretch)->Unit(benchmark::kMicrosecond);
+
+// The same zoom as the library used to do it: the window copied aside, coordinate tables with
+// a 64-bit division per entry, one byte stored at a time, repeated rows copied.
+void BM_ZoomStretchOldPath(benchmark::State& state) {
+    constexpr int W = 640, H = 480, ZW = 128, ZH = 96;
+    std::vector<uint8_t> back(size_t(W) * H);
+    for (size_t i = 0; i < back.size(); ++i) back[i] = uint8_t(i * 7 / 5);
+    auto scale = [](int64_t i, int64_t n, int64_t m) { return int32_t(i * m / n); };
+    for (auto _ : state) {
+        std::vector<uint8_t> window(size_t(ZW) * ZH);
+        for (int r = 0; r < ZH; ++r)
+            std::memcpy(&window[size_t(r) * ZW], &back[size_t(200 + r) * W + 300], ZW);
+        std::vector<int32_t> along(W), across(H);
+        for (int u = 0; u < W; ++u) along[u] = scale(u, W, ZW);
+        for (int v = 0; v < H; ++v) across[v] = scale(v, H, ZH);
+        for (int v = 0; v < H; ++v) {
+            uint8_t* d = &back[size_t(v) * W];
+            if (v > 0 && across[v] == across[v - 1]) {
+                std::memcpy(d, d - W, W);
+                continue;
+            }
+            const uint8_t* s = &window[size_t(across[v]) * ZW];
+            for (int u = 0; u < W; ++u) d[u] = s[along[u]];
+        }
+        benchmark::DoNotOptimize(back.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ZoomStretchOldPath)->Unit(benchmark::kMicrosecond);
+
+// 48 keyed fighter cells, about the copies of a busy frame, through the game's sprite routine.
+constexpr int kSpriteCopies = 48;
+double SpriteX(int i) { return (i * 97) % 640 - 16; }
+double SpriteY(int i) { return (i * 61) % 480 - 32; }
+
+void BM_SpriteCopies(benchmark::State& state) {
+    OpenGame("");
+    for (auto _ : state)
+        for (int i = 0; i < kSpriteCopies; ++i)
+            Lumablit_Declarations_Test::BlitKeyed(Main2::SurfCharSheet, 0, 32 * (i % 8), 0, 32, 64,
+                                                  SpriteX(i), SpriteY(i));
+}
+BENCHMARK(BM_SpriteCopies)->Unit(benchmark::kMicrosecond);
+
+// The same copies as the routine used to make them: four size queries, then the clipping blit.
+void BM_SpriteCopiesWithSizeQueries(benchmark::State& state) {
+    OpenGame("");
+    const int32_t sheet = Main2::SurfCharSheet;
+    for (auto _ : state)
+        for (int i = 0; i < kSpriteCopies; ++i) {
+            const int32_t dw = ddGetWidth(0), dh = ddGetHeight(0);
+            const int32_t sw = ddGetWidth(sheet), sh = ddGetHeight(sheet);
+            ddSafeBltFast(0, int32_t(SpriteX(i)), int32_t(SpriteY(i)), 32, 64, dw, dh, sheet,
+                          32 * (i % 8), 0, sw, sh, -1);
+        }
+}
+BENCHMARK(BM_SpriteCopiesWithSizeQueries)->Unit(benchmark::kMicrosecond);
+
+// A background over the whole back surface, presented; with `copied`, something reads the
+// primary after each frame, which makes it take the frame as every presentation used to.
+void PresentedFrames(benchmark::State& state, bool copied) {
+    OpenGame("");
+    FourFighters();
+    uint8_t first = 0;
+    for (auto _ : state) {
+        Lumablit_Declarations_Test::BlitOpaque(Main2::SurfStage, 0, 0, 0, 640, 480, 0, 0);
+        ddUpdateWindow(0);
+        if (copied) ddGetSurfaceData(&first, 1, ddGetPrimarySurface());
+    }
+}
+void BM_PresentedFrame(benchmark::State& state) { PresentedFrames(state, false); }
+void BM_PresentedFrameCopied(benchmark::State& state) { PresentedFrames(state, true); }
+BENCHMARK(BM_PresentedFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentedFrameCopied)->Unit(benchmark::kMicrosecond);
+
+// Each benchmark's CPU time per iteration: the median of its repetitions when they are
+// aggregated, else its last run.
+class MedianTimes : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> cpu;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            const std::string name = r.run_name.str();
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.error_occurred) continue;
+            if (median) medians_[name] = true;
+            if (median || (r.run_type == Run::RT_Iteration && !medians_[name]))
+                cpu[name] = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+private:
+    std::map<std::string, bool> medians_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    MedianTimes times;
+    benchmark::RunSpecifiedBenchmarks(&times);
+    const char* pairs[][2] = {
+        {"BM_BusyMatchFrame", "BM_FrameCopyReference"},
+        {"BM_ZoomStretch", "BM_FrameCopyReference"},
+        {"BM_ZoomStretch", "BM_ZoomStretchOldPath"},
+        {"BM_SpriteCopies", "BM_SpriteCopiesWithSizeQueries"},
+        {"BM_PresentedFrame", "BM_PresentedFrameCopied"},
+    };
+    std::printf("\nCPU time ratios in this run (lower is faster):\n");
+    for (const auto& [of, to] : pairs) {
+        const auto a = times.cpu.find(of), b = times.cpu.find(to);
+        if (a != times.cpu.end() && b != times.cpu.end() && b->second > 0)
+            std::printf("  %-17s / %-30s %.2f\n", of, to, a->second / b->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

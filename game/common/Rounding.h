@@ -7,6 +7,12 @@
 #include <cstdint>
 
 inline int32_t RoundHalfEven(double v) {
+    // Whole values, the usual case, need no rounding (NaN and out-of-range values fail the
+    // range test and go the long way).
+    if (v > -2147483648.0 && v < 2147483647.0) {
+        const auto whole = static_cast<int32_t>(v);
+        if (static_cast<double>(whole) == v) return whole;
+    }
     if (std::isnan(v)) return 0;
     if (v >= 2147483647.0) return INT32_MAX;
     if (v <= -2147483648.0) return INT32_MIN;

@@ -9,14 +9,12 @@ namespace Lumablit_Declarations_Test {
 
 namespace {
 
+// Clipped against the full size of both surfaces, which the library reads from the surfaces
+// themselves (one look-up each rather than four size queries).
 void SafeCopy(int32_t src, int32_t dest, double sx, double sy, double w, double h, double dx,
               double dy, int32_t useKey) {
-    const int32_t destW = ddGetWidth(dest);
-    const int32_t destH = ddGetHeight(dest);
-    const int32_t srcW = ddGetWidth(src);
-    const int32_t srcH = ddGetHeight(src);
-    ddSafeBltFast(dest, RoundHalfEven(dx), RoundHalfEven(dy), RoundHalfEven(w), RoundHalfEven(h),
-                  destW, destH, src, RoundHalfEven(sx), RoundHalfEven(sy), srcW, srcH, useKey);
+    ddClipBltFast(dest, RoundHalfEven(dx), RoundHalfEven(dy), RoundHalfEven(w), RoundHalfEven(h),
+                  src, RoundHalfEven(sx), RoundHalfEven(sy), useKey);
 }
 
 struct FxMode {

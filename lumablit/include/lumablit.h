@@ -79,8 +79,8 @@ LUMABLIT_API void ddSetHost(const LumablitHost* host);
  * was current at presentation. *width / *height (either may be NULL) get its size even when
  * the buffer is too small; rgb may be NULL to ask for the size. 1 when a frame was written
  * (capacity >= width*height*3), else 0. Kept by both display devices; ddQuit keeps it.
- * The frame is read from the primary surface until something draws on it, so presenting
- * costs no copy. */
+ * The frame is read where it lies (the primary, or the presented surface until the primary
+ * takes its pixels) until the primary is drawn on, so neither presenting nor this copies it. */
 LUMABLIT_API int32_t ddGetFrame(uint8_t* rgb, int32_t capacity, int32_t* width, int32_t* height);
 
 /* ---- Bitmaps (stand-ins for GDI bitmaps) -------------------------------------------------
@@ -241,6 +241,10 @@ LUMABLIT_API int32_t ddBltFast(int32_t dest, int32_t x, int32_t y, int32_t w, in
 LUMABLIT_API int32_t ddSafeBltFast(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h,
                                    int32_t destW, int32_t destH, int32_t src, int32_t sx,
                                    int32_t sy, int32_t srcW, int32_t srcH, int32_t useKey);
+/* ddSafeBltFast with each surface's own width and height as destW, destH, srcW and srcH:
+ * the same clipping and result, for a caller that would ask the four sizes first. */
+LUMABLIT_API int32_t ddClipBltFast(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h,
+                                   int32_t src, int32_t sx, int32_t sy, int32_t useKey);
 /* fx: 2 mirror left-right, 4 mirror up-down, 16 rotate 180, 32 rotate 270, 64 rotate 90
  * (counter-clockwise), combinable; 1, 8, 128, 256 do nothing extra. fx != 0 ignores rop;
  * fx 0 takes rop 0xCC0020 (copy) only, any other rop fails. No colour key. */
@@ -258,7 +262,8 @@ LUMABLIT_API int32_t ddFillRect(int32_t dest, int32_t left, int32_t top, int32_t
 LUMABLIT_API int32_t ddClear(int32_t dest, int32_t color);
 /* Present src (0 = back surface) after waiting for the next refresh; the memory device does
  * not wait. ddAsyncUpdateWindow does not wait. ddFlip presents the back surface (full
- * screen only; windowed fails). */
+ * screen only; windowed fails). Presenting a surface of the primary's size and depth copies
+ * nothing at once: the primary takes its pixels when it is next read or drawn on. */
 LUMABLIT_API int32_t ddUpdateWindow(int32_t src);
 LUMABLIT_API int32_t ddAsyncUpdateWindow(int32_t src);
 LUMABLIT_API int32_t ddFlip(void);

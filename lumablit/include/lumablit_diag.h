@@ -10,6 +10,13 @@ extern "C" {
 
 /* Objects alive in the handle table: surfaces, palettes, device contexts. */
 LUMABLIT_API int32_t lumablitLiveObjects(void);
+/* Whole frames copied into the primary surface since the library was loaded: presenting
+ * leaves the pixels where they are until the primary is read or drawn on, or until the
+ * presented surface changes in a way that does not overwrite a rectangle of it whole. */
+LUMABLIT_API int32_t lumablitPrimaryCopies(void);
+/* Handle look-ups since the library was loaded (each surface, palette, bitmap or context
+ * named in a call is one, or more when the call looks it up again). */
+LUMABLIT_API int32_t lumablitHandleLookups(void);
 
 #ifdef __cplusplus
 }

@@ -93,6 +93,7 @@ int32_t GeneralBlit(Surface& d, const LumablitRect* destRect, const Surface& s,
         from = &copy;
     }
     const bool useKey = keyed && s.hasKey;
+    WillChange(d, &d != &s && !useKey ? &dr : nullptr);
     if (dw == sw && dh == sh && t.Identity())
         CopyRect(d, dr.left, dr.top, *from, sr.left, sr.top, int32_t(dw), int32_t(dh), useKey,
                  s.key);
@@ -107,11 +108,14 @@ int32_t FastBlit(Surface& d, int32_t x, int32_t y, int32_t w, int32_t h, const S
         int64_t(y) + h > d.h || int64_t(sx) + w > s.w || int64_t(sy) + h > s.h)
         return Fail(LUMABLIT_ERR_INVALIDRECT);
     if (d.bits != s.bits) return Fail(LUMABLIT_ERR_INVALIDPIXELFORMAT);
+    const LumablitRect dr{x, y, x + w, y + h};
     if (&d == &s) {
-        const LumablitRect dr{x, y, x + w, y + h}, sr{sx, sy, sx + w, sy + h};
+        const LumablitRect sr{sx, sy, sx + w, sy + h};
         if (Overlap(dr, sr)) return GeneralBlit(d, &dr, s, &sr, useKey != 0, Transform{});
     }
-    CopyRect(d, x, y, s, sx, sy, w, h, useKey != 0 && s.hasKey, s.key);
+    const bool keyed = useKey != 0 && s.hasKey;
+    WillChange(d, &d != &s && !keyed ? &dr : nullptr);
+    CopyRect(d, x, y, s, sx, sy, w, h, keyed, s.key);
     return Ok();
 }
 
@@ -159,7 +163,14 @@ int32_t Present(int32_t src, bool wait) {
     if (!s) return 0;
     st.repaint = st.back;
     if (wait) st.device->WaitRefresh(false);
-    if (s != primary) {
+    const Surface* shown = primary;
+    if (s == primary) {
+        SettlePrimary();
+    } else if (s->w == primary->w && s->h == primary->h && s->bits == primary->bits) {
+        st.due = s;  // the primary takes these pixels when someone needs them there
+        shown = s;
+    } else {
+        SettlePrimary();
         const int32_t r = GeneralBlit(*primary, nullptr, *s, nullptr, false, Transform{});
         if (!r) return 0;
     }
@@ -169,12 +180,25 @@ int32_t Present(int32_t src, bool wait) {
     f.w = primary->w;
     f.h = primary->h;
     f.bits = primary->bits;
-    f.source = st.primary;  // copied out only if the primary is drawn on before the next frame
+    f.source = primary;  // copied out only if the primary is drawn on before the next frame
     f.pixels.clear();
     std::memcpy(f.palette, palette, sizeof f.palette);
-    if (!st.device->Show(*primary, palette)) return Fail(LUMABLIT_ERR_SURFACELOST);
+    if (!st.device->Show(*shown, palette)) return Fail(LUMABLIT_ERR_SURFACELOST);
     if (Host().presented) Host().presented();
     return Ok();
+}
+
+// The clipping fast blit between two surfaces already looked up.
+int32_t SafeFastBlit(Surface& d, int32_t x, int32_t y, int32_t w, int32_t h, int32_t destW,
+                     int32_t destH, const Surface& s, int32_t sx, int32_t sy, int32_t srcW,
+                     int32_t srcH, int32_t useKey) {
+    Clipped c{x, y, w, h, sx, sy};
+    if (!SafeClip(c, destW, destH, srcW, srcH)) return 1;
+    if (!FitsInt32(c.x) || !FitsInt32(c.y) || !FitsInt32(c.w) || !FitsInt32(c.h) ||
+        !FitsInt32(c.sx) || !FitsInt32(c.sy))
+        return Fail(LUMABLIT_ERR_INVALIDRECT);
+    return FastBlit(d, int32_t(c.x), int32_t(c.y), int32_t(c.w), int32_t(c.h), s, int32_t(c.sx),
+                    int32_t(c.sy), useKey);
 }
 
 }  // namespace
@@ -184,8 +208,8 @@ using namespace lb;
 
 LB_EXPORT int32_t ddBlt(int32_t dest, const LumablitRect* destRect, int32_t src,
                         const LumablitRect* srcRect, int32_t useKey) {
-    Surface* d = DrawTarget(dest);
-    Surface* s = Get<Surface>(src);
+    Surface* d = Resolve(dest);
+    const Surface* s = Readable(Get<Surface>(src));
     if (!d || !s) return 0;
     return GeneralBlit(*d, destRect, *s, srcRect, useKey != 0, Transform{});
 }
@@ -220,8 +244,8 @@ LB_EXPORT int32_t ddSafeBitBlt(int32_t dest, int32_t x, int32_t y, int32_t w, in
 
 LB_EXPORT int32_t ddBltFast(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h, int32_t src,
                             int32_t sx, int32_t sy, int32_t useKey) {
-    Surface* d = DrawTarget(dest);
-    Surface* s = Get<Surface>(src);
+    Surface* d = Resolve(dest);
+    const Surface* s = Readable(Get<Surface>(src));
     if (!d || !s) return 0;
     return FastBlit(*d, x, y, w, h, *s, sx, sy, useKey);
 }
@@ -229,22 +253,24 @@ LB_EXPORT int32_t ddBltFast(int32_t dest, int32_t x, int32_t y, int32_t w, int32
 LB_EXPORT int32_t ddSafeBltFast(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h,
                                 int32_t destW, int32_t destH, int32_t src, int32_t sx, int32_t sy,
                                 int32_t srcW, int32_t srcH, int32_t useKey) {
-    Surface* d = DrawTarget(dest);
-    Surface* s = Get<Surface>(src);
+    Surface* d = Resolve(dest);
+    const Surface* s = Readable(Get<Surface>(src));
     if (!d || !s) return 0;
-    Clipped c{x, y, w, h, sx, sy};
-    if (!SafeClip(c, destW, destH, srcW, srcH)) return 1;
-    if (!FitsInt32(c.x) || !FitsInt32(c.y) || !FitsInt32(c.w) || !FitsInt32(c.h) ||
-        !FitsInt32(c.sx) || !FitsInt32(c.sy))
-        return Fail(LUMABLIT_ERR_INVALIDRECT);
-    return FastBlit(*d, int32_t(c.x), int32_t(c.y), int32_t(c.w), int32_t(c.h), *s, int32_t(c.sx),
-                    int32_t(c.sy), useKey);
+    return SafeFastBlit(*d, x, y, w, h, destW, destH, *s, sx, sy, srcW, srcH, useKey);
+}
+
+LB_EXPORT int32_t ddClipBltFast(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h,
+                                int32_t src, int32_t sx, int32_t sy, int32_t useKey) {
+    Surface* d = Resolve(dest);
+    const Surface* s = Readable(Get<Surface>(src));
+    if (!d || !s) return 0;
+    return SafeFastBlit(*d, x, y, w, h, d->w, d->h, *s, sx, sy, s->w, s->h, useKey);
 }
 
 LB_EXPORT int32_t ddBltFX(int32_t dest, int32_t x, int32_t y, int32_t w, int32_t h, int32_t src,
                           int32_t sx, int32_t sy, int32_t sw, int32_t sh, int32_t rop, int32_t fx) {
-    Surface* d = DrawTarget(dest);
-    Surface* s = Get<Surface>(src);
+    Surface* d = Resolve(dest);
+    const Surface* s = Readable(Get<Surface>(src));
     if (!d || !s) return 0;
     if (fx == 0 && rop != kSrcCopy) return Fail(LUMABLIT_ERR_INVALIDPARAMS);
     const int64_t r[4] = {int64_t(x) + w, int64_t(y) + h, int64_t(sx) + sw, int64_t(sy) + sh};
@@ -316,19 +342,22 @@ LB_EXPORT int32_t ddBitmapBlt(int32_t dest, int32_t x, int32_t y, int32_t w, int
 
 LB_EXPORT int32_t ddFillRect(int32_t dest, int32_t left, int32_t top, int32_t right, int32_t bottom,
                              int32_t color) {
-    Surface* d = DrawTarget(dest);
+    Surface* d = Resolve(dest);
     if (!d) return 0;
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min(right, d->w);
     bottom = std::min(bottom, d->h);
-    if (left < right && top < bottom)
+    if (left < right && top < bottom) {
+        const LumablitRect filled{left, top, right, bottom};
+        WillChange(*d, &filled);
         FillRect(*d, left, top, right, bottom, uint32_t(color) & PixelMask(d->bits));
+    }
     return Ok();
 }
 
 LB_EXPORT int32_t ddClear(int32_t dest, int32_t color) {
-    const Surface* d = DrawTarget(dest);
+    const Surface* d = Resolve(dest);
     return d ? ddFillRect(dest, 0, 0, d->w, d->h, color) : 0;
 }
 
@@ -342,6 +371,7 @@ LB_EXPORT int32_t ddFlip(void) {
     if (!primary || !back || !st.device) return 0;
     if (!st.fullScreen) return Fail(LUMABLIT_ERR_NOFLIP);
     st.device->WaitRefresh(false);
+    SettlePrimary();
     std::swap(primary->pixels, back->pixels);
     return Present(st.primary, false);
 }

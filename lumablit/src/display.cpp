@@ -55,20 +55,80 @@ Frame& LastFrame() {
 }
 
 const uint8_t* Frame::Pixels() const {
-    const Surface* s = source ? Get<Surface>(source) : nullptr;
-    return s ? s->pixels.data() : pixels.data();
+    if (!source) return pixels.data();
+    const Surface* due = State().due;  // what the primary (the source) is due
+    return (due ? due : source)->pixels.data();
 }
 
+namespace {
+
+// The frame is about to leave the surface: it is copied out first.
 void KeepFrameBefore(const Surface& s) {
     Frame& f = LastFrame();
-    if (!f.source || Get<Surface>(f.source) != &s) return;
+    if (f.source != &s) return;
     f.pixels = s.pixels;
-    f.source = 0;
+    f.source = nullptr;
 }
 
+// Copies every pixel of `from` outside r into `to` (two surfaces of one size and format).
+void CopyOutside(Surface& to, const Surface& from, const LumablitRect& r) {
+    const size_t pitch = size_t(to.pitch), bpp = size_t(to.bpp);
+    std::memcpy(to.pixels.data(), from.pixels.data(), pitch * size_t(r.top));
+    std::memcpy(to.Row(r.bottom), from.Row(r.bottom), pitch * size_t(to.h - r.bottom));
+    if (r.left == 0 && r.right == to.w) return;
+    const size_t rightBytes = size_t(to.w - r.right) * bpp;
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        std::memcpy(to.Row(y), from.Row(y), size_t(r.left) * bpp);
+        std::memcpy(to.Row(y) + size_t(r.right) * bpp, from.Row(y) + size_t(r.right) * bpp,
+                    rightBytes);
+    }
+}
+
+// The surface the primary is due is about to change. When the change writes a rectangle
+// whole, the two surfaces swap their pixels and only what lies outside it is copied back.
+void HandOver(Surface& due, const LumablitRect* overwritten) {
+    if (!overwritten || overwritten->left >= overwritten->right ||
+        overwritten->top >= overwritten->bottom)
+        return SettlePrimary();
+    DisplayState& st = State();
+    Surface* primary = Get<Surface>(st.primary);
+    st.due = nullptr;
+    if (!primary) return;
+    std::swap(primary->pixels, due.pixels);
+    CopyOutside(due, *primary, *overwritten);
+}
+
+}  // namespace
+
+void SettlePrimary() {
+    DisplayState& st = State();
+    if (!st.due) return;
+    const Surface* due = st.due;
+    st.due = nullptr;
+    if (Surface* primary = Get<Surface>(st.primary)) {
+        std::memcpy(primary->pixels.data(), due->pixels.data(), due->pixels.size());
+        ++st.primaryCopies;
+    }
+}
+
+const Surface* Readable(const Surface* s) {
+    const DisplayState& st = State();
+    if (s && st.due && s == Get<Surface>(st.primary)) SettlePrimary();
+    return s;
+}
+
+void WillChange(Surface& s, const LumablitRect* overwritten) {
+    const DisplayState& st = State();
+    if (st.due == &s) HandOver(s, overwritten);
+    else if (st.due && &s == Get<Surface>(st.primary)) SettlePrimary();
+    KeepFrameBefore(s);
+}
+
+Surface* Resolve(int32_t handle) { return Get<Surface>(handle ? handle : State().back); }
+
 Surface* DrawTarget(int32_t handle) {
-    Surface* s = Get<Surface>(handle ? handle : State().back);
-    if (s) KeepFrameBefore(*s);
+    Surface* s = Resolve(handle);
+    if (s) WillChange(*s, nullptr);
     return s;
 }
 Surface* ColorTarget(int32_t handle) { return Get<Surface>(handle ? handle : State().primary); }

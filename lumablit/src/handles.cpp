@@ -24,6 +24,8 @@ struct Table {
     std::deque<uint32_t> freeSlots;  // oldest first, so reuse is spread out
 };
 
+uint32_t gLookups = 0;
+
 Table& TheTable() {
     static Table table;
     return table;
@@ -49,6 +51,7 @@ int32_t NewHandle(Kind kind, std::unique_ptr<Object> object) {
 }
 
 Object* LookupHandle(int32_t handle, Kind kind) {
+    ++gLookups;
     if (handle <= 0) return nullptr;
     const uint32_t h = uint32_t(handle);
     const uint32_t index = (h & kIndexMask) - 1;
@@ -88,3 +91,7 @@ int32_t lumablitLiveObjects(void) {
     for (const auto& s : slots) n += s.kind != lb::Kind::Free;
     return n;
 }
+
+int32_t lumablitHandleLookups(void) { return int32_t(lb::gLookups & 0x7FFFFFFF); }
+
+int32_t lumablitPrimaryCopies(void) { return lb::State().primaryCopies; }

@@ -151,26 +151,38 @@ struct DisplayState {
     LumablitPresentation presentation{};
     // The view and window of the last display, kept after ddQuit (view 0: none yet).
     LumablitPresentation shown{};
+    // Presenting copies nothing: the primary is due the pixels of the surface presented last,
+    // and takes them only when it is read or drawn on, or before that surface changes.
+    Surface* due = nullptr;
+    int32_t primaryCopies = 0;  // whole frames copied into the primary
 };
 DisplayState& State();
 const LumablitHost& Host();
 uint32_t Ticks();
 
 // Last presented frame (pixels in its own format, palette at presentation). Its pixels stay
-// in the surface it was shown from (source) until that surface is drawn on or destroyed.
+// in the primary (or in the surface the primary is due) until the primary is drawn on or
+// destroyed.
 struct Frame {
     int32_t w = 0, h = 0, bits = 0;
-    int32_t source = 0;
-    std::vector<uint8_t> pixels;  // only once source is 0
+    const Surface* source = nullptr;  // the primary, or none
+    std::vector<uint8_t> pixels;      // only once source is none
     LumablitPaletteEntry palette[256]{};
     const uint8_t* Pixels() const;
 };
 Frame& LastFrame();
-// The surface is about to change: a frame still read from it is copied out first.
-void KeepFrameBefore(const Surface& s);
 
-// Surface argument of drawing calls (0 = back surface); nullptr if none. The caller may draw
-// on it.
+// The primary takes the pixels it is due, if any (a copy).
+void SettlePrimary();
+// The surface's pixels are about to be read (it may be null).
+const Surface* Readable(const Surface* s);
+// The surface's pixels are about to change. `overwritten`, when not null, is a rectangle the
+// change writes whole without reading the surface's own pixels.
+void WillChange(Surface& s, const LumablitRect* overwritten);
+
+// Surface argument of drawing calls (0 = back surface), with no preparation for a change.
+Surface* Resolve(int32_t handle);
+// The same for a call that may change any of its pixels; nullptr if none.
 Surface* DrawTarget(int32_t handle);
 // Surface argument of palette and colour calls (0 = primary surface).
 Surface* ColorTarget(int32_t handle);

@@ -78,6 +78,7 @@ LB_EXPORT int32_t ddSetColorKey(int32_t surface, int32_t key) {
     if (surface == 0) return 0;
     Surface* s = Get<Surface>(surface);
     if (!s) return 0;
+    if (key < 0) Readable(s);
     const uint32_t value = key < 0 ? LoadPixel(s->pixels.data(), s->bpp) : uint32_t(key);
     s->key = value & PixelMask(s->bits);
     s->hasKey = true;

@@ -31,11 +31,13 @@ bool ReadFile(const char* path, std::string& out, size_t limit) {
            platform_files::ReadRegularFile(path, limit, out) == platform_files::ReadStatus::Ok;
 }
 
-// Range [offset, offset + count) inside the surface's pixels.
-Surface* DataRange(int32_t surface, const void* buffer, int32_t count, int32_t offset) {
-    Surface* s = DrawTarget(surface);
+// Range [offset, offset + count) inside the surface's pixels, about to be read or written.
+Surface* DataRange(int32_t surface, const void* buffer, int32_t count, int32_t offset, bool write) {
+    Surface* s = Resolve(surface);
     if (!s || !buffer || count < 0 || offset < 0) return nullptr;
     if (int64_t(offset) + count > int64_t(s->pixels.size())) return nullptr;
+    if (write) WillChange(*s, nullptr);
+    else Readable(s);
     return s;
 }
 
@@ -75,7 +77,7 @@ void ReleasePaletteRef(int32_t palette) {
 void DestroySurface(int32_t handle) {
     Surface* s = Get<Surface>(handle);
     if (!s) return;
-    KeepFrameBefore(*s);
+    WillChange(*s, nullptr);  // whatever it holds for the primary or the frame is kept
     ReleasePaletteRef(s->palette);
     FreeHandle(s->dc);
     FreeHandle(handle);
@@ -153,12 +155,12 @@ LB_EXPORT int32_t ddGetPrimarySurface(void) { return State().primary; }
 LB_EXPORT int32_t ddGetBackSurface(void) { return State().back; }
 
 LB_EXPORT int32_t ddGetWidth(int32_t surface) {
-    const Surface* s = DrawTarget(surface);
+    const Surface* s = Resolve(surface);
     return s ? s->w : 0;
 }
 
 LB_EXPORT int32_t ddGetHeight(int32_t surface) {
-    const Surface* s = DrawTarget(surface);
+    const Surface* s = Resolve(surface);
     return s ? s->h : 0;
 }
 
@@ -183,7 +185,7 @@ LB_EXPORT int32_t ddReleaseDC(int32_t surface, int32_t dc) {
 }
 
 LB_EXPORT int32_t ddGetSurfaceData2(void* dest, int32_t count, int32_t surface, int32_t offset) {
-    Surface* s = DataRange(surface, dest, count, offset);
+    const Surface* s = DataRange(surface, dest, count, offset, false);
     if (!s) return 0;
     if (count) std::memcpy(dest, s->pixels.data() + offset, size_t(count));
     return 1;
@@ -191,7 +193,7 @@ LB_EXPORT int32_t ddGetSurfaceData2(void* dest, int32_t count, int32_t surface, 
 
 LB_EXPORT int32_t ddSetSurfaceData2(const void* source, int32_t count, int32_t surface,
                                     int32_t offset) {
-    Surface* s = DataRange(surface, source, count, offset);
+    Surface* s = DataRange(surface, source, count, offset, true);
     if (!s) return 0;
     if (count) std::memmove(s->pixels.data() + offset, source, size_t(count));
     return 1;
@@ -212,7 +214,7 @@ LB_EXPORT int32_t ddGetSurfaceBitCount(void) {
 
 LB_EXPORT int32_t ddGetSurfaceImage(LumablitPicture* picture, int32_t surface, int32_t x, int32_t y,
                                     int32_t w, int32_t h) {
-    const Surface* s = DrawTarget(surface);
+    const Surface* s = Readable(Resolve(surface));
     if (!picture || !s || w <= 0 || h <= 0 || x < 0 || y < 0) return 0;
     if (int64_t(x) + w > s->w || int64_t(y) + h > s->h) return 0;
     const int64_t rowBytes = int64_t(w) * s->bpp;

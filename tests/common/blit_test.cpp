@@ -6,6 +6,7 @@
 
 #include "GameHarness.h"
 #include "lumablit.h"
+#include "lumablit_diag.h"
 #include "pictures/BlitHelpers.h"
 #include "state/SettingsState.h"
 
@@ -34,6 +35,14 @@ TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
         {-2.5001, -3},
         {7.0, 7},
         {-7.0, -7},
+        {0.0, 0},
+        {-0.0, 0},
+        {2147483646.0, 2147483646},
+        {2147483646.5, 2147483646},
+        {2147483647.0, std::numeric_limits<int32_t>::max()},
+        {-2147483647.0, -2147483647},
+        {-2147483647.5, std::numeric_limits<int32_t>::min()},
+        {-2147483648.0, std::numeric_limits<int32_t>::min()},
         {1e12, std::numeric_limits<int32_t>::max()},
         {-1e12, std::numeric_limits<int32_t>::min()},
         {std::nan(""), 0},
@@ -114,6 +123,21 @@ TEST_F(Blit, KeyedSkipsTheKeyOpaqueCopiesEverything) {
     BlitOpaque(src, b, 0, 0, 4, 1, 0, 0);
     EXPECT_EQ(Pixels(a), (std::vector<uint8_t>{99, 8, 9, 10}));
     EXPECT_EQ(Pixels(b), (std::vector<uint8_t>{7, 8, 9, 10}));
+}
+
+// A copy asks the library nothing but the copy: each surface is looked up once, whatever the
+// destination (the back surface as 0 too).
+TEST_F(Blit, EachCopyLooksEachSurfaceUpOnce) {
+    const int32_t src = Numbered(8, 8), dst = Filled(16, 16, 0);
+    uint8_t first = 0;
+    ASSERT_EQ(ddGetSurfaceData(&first, 1, ddGetPrimarySurface()), 1);  // no frame pending
+    for (int32_t to : {dst, 0}) {
+        for (auto copy : {&BlitKeyed, &BlitOpaque}) {
+            const int32_t before = lumablitHandleLookups();
+            copy(src, to, 0, 0, 8, 8, 2.5, -3);
+            EXPECT_EQ(lumablitHandleLookups() - before, 2) << to;
+        }
+    }
 }
 
 TEST_F(Blit, SpritePartlyOffTheTopLeftShowsItsVisiblePart) {

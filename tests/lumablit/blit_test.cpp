@@ -120,11 +120,19 @@ TEST_F(Blits, SafeBlitsClipAlike) {
             EXPECT_EQ(r, refused ? 0 : 1);
             EXPECT_EQ(ReadPixels(0), Expected(c.drawn && !refused ? &c.expect : nullptr));
         }
+        // With the surfaces' own sizes as the limits, ddClipBltFast clips the same.
+        if (c.destW != W || c.destH != H || c.srcW != 40 || c.srcH != 40) continue;
+        SCOPED_TRACE(std::string(c.name) + " (own sizes)");
+        ASSERT_EQ(ddClear(0, 0), 1);
+        EXPECT_EQ(ddClipBltFast(0, c.x, c.y, c.w, c.h, src, c.sx, c.sy, 0), 1);
+        EXPECT_EQ(ReadPixels(0), Expected(c.drawn ? &c.expect : nullptr));
     }
 }
 
 TEST_F(Blits, MissingSurfaces) {
     EXPECT_EQ(ddSafeBltFast(0, 0, 0, 8, 8, W, H, 0, 0, 0, 40, 40, 0), 0);
+    EXPECT_EQ(ddClipBltFast(0, -100, 0, 8, 8, 0, 0, 0, 0), 0) << "checked before clipping";
+    EXPECT_EQ(ddClipBltFast(0x7FFFFFFF, 0, 0, 8, 8, src, 0, 0, 0), 0);
     EXPECT_EQ(ddSafeBitBlt(0, -100, 0, 8, 8, W, H, 0, 0, 0, 40, 40, 0), 1);  // wholly clipped
     EXPECT_EQ(ddSafeBitBlt(0, 0, 0, 8, 8, W, H, 0, 0, 0, 40, 40, 0), 0);
     EXPECT_EQ(ddBltFast(0, 0, 0, 8, 8, 0, 0, 0, 0), 0);
@@ -267,6 +275,46 @@ TEST_F(Blits, StretchMirrorAndRotate) {
     }
     EXPECT_EQ(ddBltFX(0, 10, 20, 3, 2, s, 1, 1, 3, 2, 0, 0), 0) << "fx 0 takes only the copy rop";
     EXPECT_EQ(ddBltFX(0, 630, 20, 20, 2, s, 1, 1, 3, 2, 0, 2), 0) << "stretch leaving the surface";
+}
+
+// Destination pixel u of n shows source pixel u * m / n (rounded down), counted from the far
+// edge when mirrored; every enlargement and reduction alike, the source window lying against
+// the bottom-right corner of its surface so that no read may pass the surface's end.
+TEST_F(Blits, StretchedPixelsComeFromTheScaledPosition) {
+    constexpr int32_t SW = 200, SH = 150;
+    auto value = [](int32_t x, int32_t y) { return 1 + (x * 7 + y * 13) % 251; };
+    const int32_t s = PatternSurface(SW, SH, value);
+    const struct {
+        const char* name;
+        int32_t sw, sh, dw, dh, fx;
+    } cases[] = {
+        {"the hit zoom", 128, 96, 640, 480, 0},
+        {"the hit zoom, mirrored", 128, 96, 640, 480, 2},
+        {"odd sizes", 7, 5, 93, 41, 0},
+        {"fifteen times", 33, 20, 500, 80, 0},
+        {"a little larger", 150, 100, 160, 110, 0},
+        {"a little smaller", 200, 150, 190, 150, 0},
+        {"a third", 120, 60, 40, 23, 0},
+        {"mirrored both ways", 50, 50, 301, 77, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t sx = SW - c.sw, sy = SH - c.sh;
+        const int32_t x = std::min(3, W - c.dw), y = std::min(5, H - c.dh);
+        ASSERT_EQ(ddClear(0, 0), 1);
+        ASSERT_EQ(ddBltFX(0, x, y, c.dw, c.dh, s, sx, sy, c.sw, c.sh, c.fx ? 0 : kSrcCopy, c.fx),
+                  1);
+        std::vector<uint8_t> expect(size_t(W) * H, 0);
+        for (int32_t v = 0; v < c.dh; ++v)
+            for (int32_t u = 0; u < c.dw; ++u) {
+                int32_t fu = int32_t(int64_t(u) * c.sw / c.dw);
+                int32_t fv = int32_t(int64_t(v) * c.sh / c.dh);
+                if (c.fx & 2) fu = c.sw - 1 - fu;
+                if (c.fx & 4) fv = c.sh - 1 - fv;
+                expect[size_t(y + v) * W + x + u] = uint8_t(value(sx + fu, sy + fv));
+            }
+        EXPECT_TRUE(ReadPixels(0) == expect);
+    }
 }
 
 TEST_F(Blits, StretchSkipsTheKey) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "lumablit_diag.h"
 #include "support.h"
 
 using namespace lbtest;
@@ -116,6 +117,39 @@ TEST_F(SdlDisplay, WindowedClientAreaIsTheRequestedSizeUntilQuit) {
     EXPECT_EQ(ddUpdateWindow(0), 1);
     EXPECT_EQ(ddQuit(), 1);
     ExpectWindowGivenBack();
+}
+
+// The window shows each frame straight from the surface it was drawn in; the primary is not
+// copied to, and a repaint shows the last frame presented, not what has been drawn since.
+TEST_F(SdlDisplay, TheWindowShowsEachPresentedFrameWithoutCopyingIt) {
+    ASSERT_EQ(ddInit(kHwnd, 640, 480, 4), 1);
+    SDL_Renderer* renderer = SDL_GetRenderer(gWindow);
+    ASSERT_NE(renderer, nullptr);
+    auto middle = [&] {
+        int ow = 0, oh = 0;
+        EXPECT_EQ(SDL_GetRendererOutputSize(renderer, &ow, &oh), 0);
+        SDL_RenderSetLogicalSize(renderer, 0, 0);
+        SDL_Rect at{ow / 2, oh / 2, 1, 1};
+        uint32_t p = 0;
+        EXPECT_EQ(SDL_RenderReadPixels(renderer, &at, SDL_PIXELFORMAT_ARGB8888, &p, 4), 0);
+        SDL_RenderSetLogicalSize(renderer, 640, 480);
+        return p & 0xFFFFFF;
+    };
+    const int32_t copies = lumablitPrimaryCopies();
+    const int32_t red = ddColor(0x0000FF), blue = ddColor(0xFF0000);
+    for (int32_t colour : {red, blue}) {
+        ASSERT_EQ(ddFillRect(0, 0, 0, 640, 480, colour), 1);
+        ASSERT_EQ(ddUpdateWindow(0), 1);
+        EXPECT_EQ(middle(), colour == red ? 0xFF0000u : 0x0000FFu);
+    }
+    ASSERT_EQ(ddFillRect(0, 0, 0, 640, 480, red), 1);
+    LumablitPresentation p{};
+    ASSERT_EQ(ddGetPresentation(&p), 1);
+    ASSERT_EQ(ddSetPresentation(&p), 1);  // shows the last frame again
+    EXPECT_EQ(middle(), 0x0000FFu);
+    EXPECT_EQ(lumablitPrimaryCopies(), copies);
+    const LumablitPresentation asTheFlagsSay{};  // the choice outlives the display
+    ddSetPresentation(&asTheFlagsSay);
 }
 
 TEST_F(SdlDisplay, TheLibraryOwnsItsRendererAndMapsTheWindowWhileItsDisplayIsUp) {
