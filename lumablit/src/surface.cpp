@@ -111,7 +111,7 @@ LB_EXPORT int32_t ddDiscardSurface(int32_t surface) {
     if (Discarded(surface)) return 1;
     Surface* s = Get<Surface>(surface);
     if (!s || Get<DeviceContext>(s->dc)) return 0;
-    KeepFrameBefore(*s);
+    WillChange(*s, nullptr);  // whatever it holds for the primary or the frame is kept
     std::vector<uint8_t>().swap(s->pixels);
     return RetagHandle(surface, Kind::Surface, Kind::DiscardedSurface) ? 1 : 0;
 }
