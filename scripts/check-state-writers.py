@@ -76,7 +76,6 @@ def namespace_spans(code):
     spans = []
     opens = {m.end() - 1: m for m in NAMESPACE.finditer(code)}
     stack = []  # (name or None, position of its opening brace)
-    current = []
     for i, c in enumerate(code):
         if c == "{":
             m = opens.get(i)
@@ -85,15 +84,11 @@ def namespace_spans(code):
                 inline = code[max(0, m.start() - 10):m.start()].rstrip().endswith("inline")
                 if m.group(1) and not inline:
                     name = "::".join(part.strip() for part in m.group(1).split("::"))
-                    name = name if not current else name  # nested names are not used here
             stack.append((name, i))
-            if name:
-                current.append(name)
         elif c == "}" and stack:
             name, begin = stack.pop()
             if name:
                 spans.append((begin, i, name))
-                current.pop()
     return spans
 
 
