@@ -4,6 +4,7 @@
 // below. Anything else, and any line that does not read as one of these, is skipped.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -32,14 +33,14 @@ struct PortSettings {
         bool operator==(const Seat&) const = default;
     };
     static constexpr size_t kMaxPadName = 64;
-    Seat seats[4];
+    std::array<Seat, 4> seats;
     // key.F.ACTION=NAME: F the fighter 1 or 2; ACTION up, left, right, down, flap or second
     // (the order of keys[f]); NAME a key's name as SDL spells it, printable ASCII of at most
     // kMaxKeyName; "" unbound. Whether the name is a key is left to the seats.
     static constexpr size_t kMaxKeyName = 32;
     static constexpr const char* kActionNames[6] = {"up",   "left", "right",
                                                     "down", "flap", "second"};
-    std::string keys[2][6];
+    std::array<std::array<std::string, 6>, 2> keys;
 
     bool operator==(const PortSettings&) const = default;
 };
