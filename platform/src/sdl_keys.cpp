@@ -119,12 +119,15 @@ void KeyMap::SetLayout(const int32_t (&keys)[seats::kFighters][seats::kActions])
         for (int a = 0; a < seats::kActions; ++a) layout_[f][a] = keys[f][a];
 }
 
-bool KeyMap::OwnKeyOf(SDL_Scancode sc, int& fighter, int& action) const {
-    const int vk = VirtualKey(sc);
-    if (!vk) return false;
+namespace {
+
+// The action whose entry in a fighters-by-actions table is value.
+template <typename T>
+bool FindAction(const T (&table)[seats::kFighters][seats::kActions], T value, int& fighter,
+                int& action) {
     for (int f = 0; f < seats::kFighters; ++f)
         for (int a = 0; a < seats::kActions; ++a)
-            if (layout_[f][a] == vk) {
+            if (table[f][a] == value) {
                 fighter = f;
                 action = a;
                 return true;
@@ -132,16 +135,15 @@ bool KeyMap::OwnKeyOf(SDL_Scancode sc, int& fighter, int& action) const {
     return false;
 }
 
+}  // namespace
+
+bool KeyMap::OwnKeyOf(SDL_Scancode sc, int& fighter, int& action) const {
+    const int32_t vk = VirtualKey(sc);
+    return vk && FindAction(layout_, vk, fighter, action);
+}
+
 bool KeyMap::BoundTo(SDL_Scancode sc, int& fighter, int& action) const {
-    if (sc == SDL_SCANCODE_UNKNOWN) return false;
-    for (int f = 0; f < seats::kFighters; ++f)
-        for (int a = 0; a < seats::kActions; ++a)
-            if (bound_[f][a] == sc) {
-                fighter = f;
-                action = a;
-                return true;
-            }
-    return false;
+    return sc != SDL_SCANCODE_UNKNOWN && FindAction(bound_, sc, fighter, action);
 }
 
 int KeyMap::Translate(SDL_Scancode sc) const {

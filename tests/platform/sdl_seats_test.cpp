@@ -14,6 +14,7 @@
 #include "platform/lifecycle.h"
 #include "platform/port_settings.h"
 #include "seats.h"
+#include "virtual_joystick.h"
 
 namespace {
 
@@ -90,15 +91,8 @@ protected:
         opened_ = false;
     }
     VirtualPad Plug(const char* name, Uint16 product) {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = 6;
-        desc.nbuttons = 15;
-        desc.vendor_id = 0x1234;
-        desc.product_id = product;
-        desc.name = name;
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        const int index =
+            test_sdl::AttachVirtual(name, product, SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
         EXPECT_GE(index, 0) << SDL_GetError();
         VirtualPad p;
         p.joy = SDL_JoystickOpen(index);
@@ -354,18 +348,19 @@ TEST_F(SdlSeats, BoundKeysAreTranslatedBeforeTheGameSeesThem) {
     Key(SDL_SCANCODE_NONUSBACKSLASH, false);
 
     // Two keys on one virtual key: it goes up when the last lets go.
-    Key(SDL_SCANCODE_I, true);
-    Key(SDL_SCANCODE_UP, true);
-    Key(SDL_SCANCODE_I, false);
-    EXPECT_TRUE(Held(vk::Up));
-    Key(SDL_SCANCODE_UP, false);
-    EXPECT_FALSE(Held(vk::Up));
-    Key(SDL_SCANCODE_LSHIFT, true);
-    Key(SDL_SCANCODE_RSHIFT, true);
-    Key(SDL_SCANCODE_LSHIFT, false);
-    EXPECT_TRUE(Held(vk::Shift));
-    Key(SDL_SCANCODE_RSHIFT, false);
-    EXPECT_FALSE(Held(vk::Shift));
+    const struct {
+        SDL_Scancode first, second;
+        int key;
+    } pairs[] = {{SDL_SCANCODE_I, SDL_SCANCODE_UP, vk::Up},
+                 {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT, vk::Shift}};
+    for (const auto& pair : pairs) {
+        Key(pair.first, true);
+        Key(pair.second, true);
+        Key(pair.first, false);
+        EXPECT_TRUE(Held(pair.key)) << pair.key;
+        Key(pair.second, false);
+        EXPECT_FALSE(Held(pair.key)) << pair.key;
+    }
 
     // The layout in use: Z is now the second layout's second button.
     PlatformFighterKeys(kLayout2);
