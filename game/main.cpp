@@ -47,7 +47,8 @@ void SavePortSettings() {
     if (!gPort.active) return;
     LumablitPresentation p{};
     ddGetPresentation(&p);
-    port_settings::PortSettings s = gPort.file;
+    // The seats' lines may have changed since start-up: the file's lines as they are now.
+    port_settings::PortSettings s = port_settings::Load(gPort.path);
     if (!gPort.viewFromArgs && (p.view == 1 || p.view == 2))
         s.mode = p.view == 2 ? port_settings::PortSettings::Mode::Window
                              : port_settings::PortSettings::Mode::FullScreen;
@@ -218,6 +219,8 @@ int main(int argc, char** argv) {
     if (testPattern && (!options.recordPath.empty() || !options.replayPath.empty()))
         return BadArguments("--record and --replay play the game, not the test pattern");
     options.build = "aerotussle " AEROTUSSLE_VERSION;
+    // The game in a window keeps its seats and bound keys in port.cfg.
+    if (!options.headless && !testPattern) options.portConfig = port_settings::DefaultPath();
 
     // Ctrl+C and SIGTERM end the game as closing its window does.
     PlatformEndOnSignals(true);

@@ -33,6 +33,10 @@ void SetKeyLayout() {
         KeyA[i] = set[i].a;
         KeyB[i] = set[i].b;
     }
+    // Bound keys and seated pads press what the tables hold.
+    const int32_t told[2][6] = {{KeyUp[0], KeyLeft[0], KeyRight[0], KeyDown[0], KeyA[0], KeyB[0]},
+                                {KeyUp[1], KeyLeft[1], KeyRight[1], KeyDown[1], KeyA[1], KeyB[1]}};
+    PlatformFighterKeys(told);
 }
 
 }  // namespace PlayerModule

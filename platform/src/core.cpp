@@ -1,6 +1,7 @@
 // The window BattleFiled, its event queue and the input state, over the chosen backend.
 #include "core.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,7 @@ struct Core {
     bool stopped = false;
     bool closed = false;  // PlatformClose ran
     bool endSignalSeen = false;
+    int32_t fighterKeys[2][6] = {};  // as the game last told them
 };
 
 // Kept across PlatformOpen/PlatformClose: the executable and tests set them once.
@@ -239,7 +241,7 @@ bool PlatformOpen(const PlatformOptions& options) {
     PlatformClose();
     std::string error;
     std::unique_ptr<Backend> backend =
-        options.headless ? MakeHeadlessBackend(options, error) : MakeSdlBackend(error);
+        options.headless ? MakeHeadlessBackend(options, error) : MakeSdlBackend(options, error);
     if (!backend) {
         PrintError(error);
         return false;
@@ -339,6 +341,16 @@ int16_t GetAsyncKeyState(int vkey) {
     if (c.keyPressed[vkey]) result = static_cast<int16_t>(result | 1);
     c.keyPressed[vkey] = false;
     return result;
+}
+
+void PlatformFighterKeys(const int32_t (&keys)[2][6]) {
+    Core& c = Cur();
+    std::copy(&keys[0][0], &keys[0][0] + 12, &c.fighterKeys[0][0]);
+    c.backend->FighterKeys(keys);
+}
+
+void PlatformToldFighterKeys(int32_t (&keys)[2][6]) {
+    std::copy(&Cur().fighterKeys[0][0], &Cur().fighterKeys[0][0] + 12, &keys[0][0]);
 }
 
 int ShowCursor(bool show) {

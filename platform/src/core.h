@@ -41,6 +41,8 @@ public:
     virtual void* SdlWindow(int32_t hwnd) = 0;
     virtual bool Headless() const = 0;
     virtual void FramePresented() {}
+    // The keyboard fighters' keys as the game's key tables hold them (see window.h).
+    virtual void FighterKeys(const int32_t (&)[2][6]) {}
     virtual void SetClock(uint32_t) {}
     // Runs one script command now (headless only).
     virtual bool Command(const ScriptLine&, std::string* error) {
@@ -52,7 +54,7 @@ public:
 };
 
 std::unique_ptr<Backend> MakeHeadlessBackend(const PlatformOptions& options, std::string& error);
-std::unique_ptr<Backend> MakeSdlBackend(std::string& error);
+std::unique_ptr<Backend> MakeSdlBackend(const PlatformOptions& options, std::string& error);
 
 // Fed by the backends; they pass through the run's journal (journal.h), which applies them.
 void KeyChange(int vk, bool down);

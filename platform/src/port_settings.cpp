@@ -63,6 +63,96 @@ bool ParseWindow(std::string_view v, PortSettings& out) {
     return true;
 }
 
+// ---- Seats and bound keys ----
+
+using Seat = PortSettings::Seat;
+
+bool Printable(std::string_view s) {
+    for (const char c : s)
+        if (c < 0x20 || c > 0x7e) return false;
+    return true;
+}
+
+// "pad:GUID[/INDEX][ NAME]" after "pad:".
+bool ParsePad(std::string_view v, Seat& out) {
+    if (v.size() < 32) return false;
+    std::string guid;
+    for (const char c : v.substr(0, 32)) {
+        const bool digit = c >= '0' && c <= '9';
+        const char lower = (c >= 'A' && c <= 'F') ? static_cast<char>(c - 'A' + 'a') : c;
+        if (!digit && !(lower >= 'a' && lower <= 'f')) return false;
+        guid += lower;
+    }
+    v.remove_prefix(32);
+    long index = 0;
+    if (!v.empty() && v[0] == '/') {
+        v.remove_prefix(1);
+        if (!TakeNumber(v, 15, index)) return false;
+    }
+    if (!v.empty() && v[0] != ' ') return false;
+    v = Trim(v);
+    if (v.size() > PortSettings::kMaxPadName || !Printable(v)) return false;
+    out = Seat{Seat::Kind::Pad, guid, static_cast<int>(index), std::string(v)};
+    return true;
+}
+
+// seat.N=DEVICE: false when the line is not one.
+bool ParseSeat(std::string_view key, std::string_view value, PortSettings& out) {
+    if (key.size() != 6 || key.substr(0, 5) != "seat." || key[5] < '1' || key[5] > '4')
+        return false;
+    const int slot = key[5] - '1';
+    Seat seat;
+    if (value == "keyboard" && slot <= 1) seat.kind = Seat::Kind::Keyboard;
+    else if (value == "mouse" && slot == 2) seat.kind = Seat::Kind::Mouse;
+    else if (value == "joystick" && slot == 3) seat.kind = Seat::Kind::Joystick;
+    else if (value == "none") seat.kind = Seat::Kind::None;
+    else if (value.substr(0, 4) != "pad:" || !ParsePad(value.substr(4), seat)) return true;
+    out.seats[slot] = seat;
+    return true;
+}
+
+// key.F.ACTION=NAME
+void ParseKey(std::string_view key, std::string_view value, PortSettings& out) {
+    if (key.size() < 7 || key.substr(0, 4) != "key." || (key[4] != '1' && key[4] != '2') ||
+        key[5] != '.')
+        return;
+    const std::string_view action = key.substr(6);
+    for (int a = 0; a < 6; ++a)
+        if (action == PortSettings::kActionNames[a]) {
+            if (value.empty() || value.size() > PortSettings::kMaxKeyName || !Printable(value))
+                return;
+            out.keys[key[4] - '1'][a] = std::string(value);
+            return;
+        }
+}
+
+void FormatSeats(const PortSettings& s, std::string& text) {
+    for (int slot = 0; slot < 4; ++slot) {
+        const Seat& seat = s.seats[slot];
+        const std::string head = "seat." + std::to_string(slot + 1) + "=";
+        switch (seat.kind) {
+            case Seat::Kind::Unset: break;
+            case Seat::Kind::Keyboard: text += head + "keyboard\n"; break;
+            case Seat::Kind::Mouse: text += head + "mouse\n"; break;
+            case Seat::Kind::Joystick: text += head + "joystick\n"; break;
+            case Seat::Kind::None: text += head + "none\n"; break;
+            case Seat::Kind::Pad:
+                text += head + "pad:" + seat.guid;
+                if (seat.index) text += "/" + std::to_string(seat.index);
+                if (!seat.name.empty()) text += " " + seat.name;
+                text += "\n";
+                break;
+        }
+    }
+    for (int f = 0; f < 2; ++f)
+        for (int a = 0; a < 6; ++a)
+            if (!s.keys[f][a].empty())
+                text += "key." + std::to_string(f + 1) + "." + PortSettings::kActionNames[a] + "=" +
+                        s.keys[f][a] + "\n";
+}
+
+// ----
+
 void ParseLine(std::string_view line, PortSettings& out) {
     line = Trim(line);
     if (line.empty() || line.size() > kMaxLine || line[0] == '#') return;
@@ -84,6 +174,8 @@ void ParseLine(std::string_view line, PortSettings& out) {
         }
     } else if (key == "integer_scale") {
         if (value == "0" || value == "1") out.integerScale = value == "1" ? 1 : 0;
+    } else if (!ParseSeat(key, value, out)) {
+        ParseKey(key, value, out);
     }
 }
 
@@ -113,6 +205,7 @@ std::string Format(const PortSettings& s) {
         text += line;
     }
     if (s.integerScale >= 0) text += s.integerScale ? "integer_scale=1\n" : "integer_scale=0\n";
+    FormatSeats(s, text);
     return text;
 }
 

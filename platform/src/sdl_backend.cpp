@@ -10,80 +10,11 @@
 
 #include "core.h"
 #include "platform/files.h"
-#include "sdl_joystick.h"
+#include "sdl_seats.h"
 
 namespace platform_detail {
 
 namespace {
-
-// Windows virtual-key code of a key position (0: the game has no use for it). The Alt keys
-// belong to the window (Alt+Enter) and are never the game's.
-int VirtualKey(SDL_Scancode sc) {
-    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'A' + (sc - SDL_SCANCODE_A);
-    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return '1' + (sc - SDL_SCANCODE_1);
-    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9)
-        return vk::Numpad0 + 1 + (sc - SDL_SCANCODE_KP_1);
-    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return vk::F1 + (sc - SDL_SCANCODE_F1);
-    switch (sc) {
-        case SDL_SCANCODE_0: return '0';
-        case SDL_SCANCODE_KP_0: return vk::Numpad0;
-        case SDL_SCANCODE_LEFT: return vk::Left;
-        case SDL_SCANCODE_UP: return vk::Up;
-        case SDL_SCANCODE_RIGHT: return vk::Right;
-        case SDL_SCANCODE_DOWN: return vk::Down;
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: return vk::Enter;
-        case SDL_SCANCODE_ESCAPE: return vk::Esc;
-        case SDL_SCANCODE_LSHIFT:
-        case SDL_SCANCODE_RSHIFT: return vk::Shift;
-        case SDL_SCANCODE_LCTRL:
-        case SDL_SCANCODE_RCTRL: return vk::Ctrl;
-        case SDL_SCANCODE_PAUSE: return vk::Pause;
-        case SDL_SCANCODE_BACKSPACE: return vk::Backspace;
-        case SDL_SCANCODE_TAB: return vk::Tab;
-        case SDL_SCANCODE_SPACE: return vk::Space;
-        case SDL_SCANCODE_PAGEUP: return vk::PageUp;
-        case SDL_SCANCODE_PAGEDOWN: return vk::PageDown;
-        case SDL_SCANCODE_END: return vk::End;
-        case SDL_SCANCODE_HOME: return vk::Home;
-        case SDL_SCANCODE_INSERT: return vk::Insert;
-        case SDL_SCANCODE_DELETE: return vk::Delete;
-        case SDL_SCANCODE_KP_MULTIPLY: return vk::Multiply;
-        case SDL_SCANCODE_KP_PLUS: return vk::Add;
-        case SDL_SCANCODE_KP_MINUS: return vk::Subtract;
-        case SDL_SCANCODE_KP_PERIOD: return vk::Decimal;
-        case SDL_SCANCODE_KP_DIVIDE: return vk::Divide;
-        case SDL_SCANCODE_SEMICOLON: return vk::Semicolon;
-        case SDL_SCANCODE_EQUALS: return vk::Equals;
-        case SDL_SCANCODE_COMMA: return vk::Comma;
-        case SDL_SCANCODE_MINUS: return vk::Minus;
-        case SDL_SCANCODE_PERIOD: return vk::Period;
-        case SDL_SCANCODE_SLASH: return vk::Slash;
-        case SDL_SCANCODE_GRAVE: return vk::Grave;
-        case SDL_SCANCODE_LEFTBRACKET: return vk::LeftBracket;
-        case SDL_SCANCODE_BACKSLASH: return vk::Backslash;
-        case SDL_SCANCODE_RIGHTBRACKET: return vk::RightBracket;
-        case SDL_SCANCODE_APOSTROPHE: return vk::Apostrophe;
-        case SDL_SCANCODE_NONUSBACKSLASH:  // left of Z on ISO keyboards
-        case SDL_SCANCODE_INTERNATIONAL1:  // the same key on Japanese keyboards
-            return vk::Oem102;
-        default: return 0;
-    }
-}
-
-// Both keys of a pair share one code; it is up only when both are.
-bool OtherHalfDown(SDL_Scancode sc) {
-    const Uint8* state = SDL_GetKeyboardState(nullptr);
-    auto down = [&](SDL_Scancode s) { return s != sc && state[s]; };
-    switch (VirtualKey(sc)) {
-        case vk::Shift: return down(SDL_SCANCODE_LSHIFT) || down(SDL_SCANCODE_RSHIFT);
-        case vk::Ctrl: return down(SDL_SCANCODE_LCTRL) || down(SDL_SCANCODE_RCTRL);
-        case vk::Enter: return down(SDL_SCANCODE_RETURN) || down(SDL_SCANCODE_KP_ENTER);
-        case vk::Oem102:
-            return down(SDL_SCANCODE_NONUSBACKSLASH) || down(SDL_SCANCODE_INTERNATIONAL1);
-        default: return false;
-    }
-}
 
 uint32_t SteadyMs() {
     using namespace std::chrono;
@@ -102,10 +33,13 @@ int32_t Clamp(float v, int32_t lo, int32_t hi) {
 
 class SdlBackend final : public Backend {
 public:
-    SdlBackend(SDL_Window* window) : window_(window), id_(SDL_GetWindowID(window)) {}
+    SdlBackend(SDL_Window* window, const std::string& portConfig)
+        : window_(window),
+          id_(SDL_GetWindowID(window)),
+          seats_(std::make_unique<SdlSeats>(portConfig)) {}
 
     ~SdlBackend() override {
-        joystick_.reset();
+        seats_.reset();
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
     }
@@ -121,9 +55,10 @@ public:
         int n;
         while ((n = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0)
             for (int i = 0; i < n; ++i) {
-                joystick_->Event(events[i]);
+                seats_->Event(events[i]);
                 Translate(events[i]);
             }
+        seats_->Poll(now);
         // A window being dragged or resized reports each step; tell once it has settled.
         if (moved_ && now - movedAt_ >= 500) {
             moved_ = false;
@@ -156,6 +91,7 @@ public:
     }
 
     bool GetCursor(int32_t& x, int32_t& y) override {
+        if (seats_->Pointer(x, y)) return true;  // the mouse has no seat
         int wx = 0, wy = 0;
         SDL_GetMouseState(&wx, &wy);
         // Still on the pixel it was put on: exactly the position asked for.
@@ -182,6 +118,7 @@ public:
         // Motion already queued belongs to before the jump.
         pumped_ = false;
         Pump();
+        if (seats_->SetPointer(x, y)) return true;
         // The middle of the game pixel.
         const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
         int32_t wx = x, wy = y;
@@ -215,7 +152,8 @@ public:
                          platform_files::Printable("[" + caption + "] " + text).c_str());
     }
 
-    uint32_t Joystick(JOYINFOEX& info) override { return joystick_->Read(info); }
+    uint32_t Joystick(JOYINFOEX& info) override { return seats_->Joystick(info); }
+    void FighterKeys(const int32_t (&keys)[2][6]) override { seats_->SetLayout(keys); }
 
     int32_t WindowHandle() override { return static_cast<int32_t>(id_); }
     void* SdlWindow(int32_t hwnd) override {
@@ -258,13 +196,9 @@ private:
     void Translate(const SDL_Event& e) {
         switch (e.type) {
             case SDL_KEYDOWN:
-                if (WindowKey(e.key)) break;
-                if (int vk = VirtualKey(e.key.keysym.scancode)) KeyChange(vk, true);
-                break;
             case SDL_KEYUP:
-                if (WindowKey(e.key)) break;
-                if (int vk = VirtualKey(e.key.keysym.scancode))
-                    if (!OtherHalfDown(e.key.keysym.scancode)) KeyChange(vk, false);
+                if (!WindowKey(e.key))
+                    seats_->KeyEvent(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
@@ -272,7 +206,7 @@ private:
                                    : e.button.button == SDL_BUTTON_RIGHT  ? 2
                                    : e.button.button == SDL_BUTTON_MIDDLE ? 4
                                                                           : 0;
-                if (button) MouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
+                if (button) seats_->MouseButtonEvent(button, e.type == SDL_MOUSEBUTTONDOWN);
                 break;
             }
             case SDL_MOUSEMOTION: movedSinceWarp_ = true; break;
@@ -307,12 +241,12 @@ private:
     bool swallowedEnter_[2] = {};  // Return, keypad Enter: went down as Alt+Enter
     bool moved_ = false;
     uint32_t movedAt_ = 0;
-    std::unique_ptr<SdlJoystick> joystick_ = std::make_unique<SdlJoystick>();
+    std::unique_ptr<SdlSeats> seats_;
 };
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdlBackend(std::string& error) {
+std::unique_ptr<Backend> MakeSdlBackend(const PlatformOptions& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0) {
         error = std::string("cannot open the display: ") + SDL_GetError();
         return nullptr;
@@ -336,7 +270,7 @@ std::unique_ptr<Backend> MakeSdlBackend(std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
         return nullptr;
     }
-    return std::make_unique<SdlBackend>(window);
+    return std::make_unique<SdlBackend>(window, options.portConfig);
 }
 
 }  // namespace platform_detail

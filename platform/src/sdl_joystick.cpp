@@ -5,7 +5,6 @@
 #include <iterator>
 
 #include "platform/files.h"
-#include "platform/paths.h"
 
 namespace platform_detail {
 
@@ -52,12 +51,12 @@ constexpr SDL_GameControllerButton kPadButtons[] = {
     SDL_CONTROLLER_BUTTON_MISC1,
 };
 
-void ReadPad(SDL_GameController* pad, JOYINFOEX& info) {
+void ReadPad(SDL_GameController* pad, uint32_t quiet, JOYINFOEX& info) {
     auto axis = [pad](SDL_GameControllerAxis a) {
         return RawAxis(SDL_GameControllerGetAxis(pad, a));
     };
-    auto held = [pad](SDL_GameControllerButton b) {
-        return SDL_GameControllerGetButton(pad, b) != 0;
+    auto held = [pad, quiet](SDL_GameControllerButton b) {
+        return SDL_GameControllerGetButton(pad, b) != 0 && !(quiet & (1u << b));
     };
     info.dwXpos = axis(SDL_CONTROLLER_AXIS_LEFTX);
     info.dwYpos = axis(SDL_CONTROLLER_AXIS_LEFTY);
@@ -80,7 +79,7 @@ void ReadPad(SDL_GameController* pad, JOYINFOEX& info) {
     info.dwPOV = PovOfHat(hat);
 }
 
-void ReadRaw(SDL_Joystick* joy, JOYINFOEX& info) {
+void ReadRaw(SDL_Joystick* joy, uint32_t quiet, JOYINFOEX& info) {
     const int axes = SDL_JoystickNumAxes(joy);
     uint32_t* slots[] = {&info.dwXpos, &info.dwYpos, &info.dwZpos,
                          &info.dwRpos, &info.dwUpos, &info.dwVpos};
@@ -88,7 +87,7 @@ void ReadRaw(SDL_Joystick* joy, JOYINFOEX& info) {
         *slots[i] = i < axes ? RawAxis(SDL_JoystickGetAxis(joy, i)) : kCentre;
     const int buttons = SDL_JoystickNumButtons(joy);
     for (int i = 0; i < buttons && i < 32; ++i)
-        if (SDL_JoystickGetButton(joy, i)) info.dwButtons |= 1u << i;
+        if (SDL_JoystickGetButton(joy, i) && !(quiet & (1u << i))) info.dwButtons |= 1u << i;
     info.dwPOV = SDL_JoystickNumHats(joy) > 0 ? PovOfHat(SDL_JoystickGetHat(joy, 0)) : kPovCentred;
 }
 
@@ -119,78 +118,14 @@ int LoadControllerMappings(const std::string& path) {
     return added;
 }
 
-SdlJoystick::SdlJoystick() {
-    // A joystick is read whether or not the window has the focus.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    // Face buttons by place (south, east, west, north), whatever their labels say.
-    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
-    const std::string dir = platform_paths::GameConfigDir();
-    if (!dir.empty()) LoadControllerMappings(dir + "/gamecontrollerdb.txt");
-}
-
-SdlJoystick::~SdlJoystick() { Close(); }
-
-void SdlJoystick::Event(const SDL_Event& e) {
-    switch (e.type) {
-        case SDL_JOYDEVICEADDED:
-        case SDL_JOYDEVICEREMOVED:
-        case SDL_CONTROLLERDEVICEADDED:
-        case SDL_CONTROLLERDEVICEREMOVED: choose_ = true; break;
-        default: break;
-    }
-}
-
-uint32_t SdlJoystick::Read(JOYINFOEX& info) {
-    if ((pad_ && !SDL_GameControllerGetAttached(pad_)) ||
-        (joy_ && !SDL_JoystickGetAttached(joy_))) {
-        Close();
-        choose_ = true;
-    }
-    // Only a change of devices makes it look again: no device costs nothing per read.
-    if (choose_) {
-        choose_ = false;
-        Choose();
-    }
-    if (!pad_ && !joy_) return JOYERR_UNPLUGGED;
+void ReadJoystick(SDL_GameController* pad, SDL_Joystick* joy, uint32_t quiet, JOYINFOEX& info) {
     const uint32_t size = info.dwSize, flags = info.dwFlags;
     info = JOYINFOEX{};
     info.dwSize = size;
     info.dwFlags = flags;
-    if (pad_) ReadPad(pad_, info);
-    else ReadRaw(joy_, info);
+    if (pad) ReadPad(pad, quiet, info);
+    else ReadRaw(joy, quiet, info);
     info.dwButtonNumber = static_cast<uint32_t>(std::popcount(info.dwButtons));
-    return JOYERR_NOERROR;
-}
-
-// The first game controller, else the first joystick. One already open stays open.
-void SdlJoystick::Choose() {
-    const int count = SDL_NumJoysticks();
-    int pick = -1;
-    bool asPad = false;
-    for (int i = 0; i < count && pick < 0; ++i)
-        if (SDL_IsGameController(i)) {
-            pick = i;
-            asPad = true;
-        }
-    if (pick < 0 && count > 0) pick = 0;
-    if (pick < 0) {
-        Close();
-        return;
-    }
-    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(pick);
-    if ((pad_ || joy_) && id == id_ && asPad == (pad_ != nullptr)) return;
-    Close();
-    if (asPad) pad_ = SDL_GameControllerOpen(pick);
-    if (!pad_) joy_ = SDL_JoystickOpen(pick);
-    if (pad_ || joy_) id_ = id;
-}
-
-void SdlJoystick::Close() {
-    if (pad_) SDL_GameControllerClose(pad_);
-    if (joy_) SDL_JoystickClose(joy_);
-    pad_ = nullptr;
-    joy_ = nullptr;
-    id_ = -1;
 }
 
 }  // namespace platform_detail

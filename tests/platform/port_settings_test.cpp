@@ -10,6 +10,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,6 +87,78 @@ TEST(PortSettings, BadLinesLeaveTheirSettingUnset) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(port_settings::Parse(c.text), c.expected);
+    }
+}
+
+// ---- Seats and bound keys ----
+
+constexpr const char* kGuid = "03000000341200000a00000000010000";
+
+PortSettings Seated() {
+    using Seat = PortSettings::Seat;
+    PortSettings s;
+    s.seats[0] = {Seat::Kind::None, "", 0, ""};
+    s.seats[1] = {Seat::Kind::Pad, kGuid, 2, "Twin Pad (wired)"};
+    s.seats[2] = {Seat::Kind::Mouse, "", 0, ""};
+    s.seats[3] = {Seat::Kind::Joystick, "", 0, ""};
+    s.keys[0][5] = "Z";
+    s.keys[1][4] = "Keypad 1";
+    return s;
+}
+
+TEST(PortSettings, SeatAndKeyLinesRoundTrip) {
+    const std::string text = std::string("seat.1=none\nseat.2=pad:") + kGuid +
+                             "/2 Twin Pad (wired)\nseat.3=mouse\nseat.4=joystick\n"
+                             "key.1.second=Z\nkey.2.flap=Keypad 1\n";
+    EXPECT_EQ(port_settings::Format(Seated()), text);
+    EXPECT_EQ(port_settings::Parse(text), Seated());
+    PortSettings both = Seated();
+    both.mode = PortSettings::Mode::Window;
+    EXPECT_EQ(port_settings::Parse(port_settings::Format(both)), both);
+
+    // Written otherwise, read the same: upper-case digits, index 0 spelt out, spaces.
+    PortSettings pad;
+    pad.seats[3] = {PortSettings::Seat::Kind::Pad, kGuid, 0, ""};
+    pad.keys[0][0] = "Left Ctrl";
+    EXPECT_EQ(port_settings::Parse("seat.4 = pad:03000000341200000A00000000010000/0  \n"
+                                   "key.1.up =  Left Ctrl \n"),
+              pad);
+}
+
+TEST(PortSettings, BadSeatAndKeyLinesAreSkipped) {
+    const PortSettings good = Seated();
+    const std::string goodText = port_settings::Format(good);
+    const std::string guid = kGuid;
+    for (const std::string& bad :
+         std::vector<std::string>{"seat.0=none",
+                                  "seat.5=none",
+                                  "seat.12=none",
+                                  "seat.=none",
+                                  "seat.1=mouse",
+                                  "seat.4=keyboard",
+                                  "seat.3=joystick",
+                                  "seat.2=pads",
+                                  "seat.2=",
+                                  "seat.2=pad:" + guid.substr(1),        // 31 digits
+                                  "seat.2=pad:" + guid.substr(1) + "g",  // not hex
+                                  "seat.2=pad:" + guid + "/16",          // index too high
+                                  "seat.2=pad:" + guid + "/x",
+                                  "seat.2=pad:" + guid + "0",  // 33 digits
+                                  "seat.2=pad:" + guid + "/1x",
+                                  "seat.2=pad:" + guid + " " + std::string(65, 'n'),
+                                  "seat.2=pad:" + guid + " bell\x07",
+                                  "key.3.up=Z",
+                                  "key.0.up=Z",
+                                  "key.1.jump=Z",
+                                  "key.1.=Z",
+                                  "key1.up=Z",
+                                  "key.1.up=",
+                                  "key.1.up=" + std::string(33, 'k'),
+                                  "key.1.up=\x7f",
+                                  "key.1.up.=Z",
+                                  "key.11.up=Z"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(port_settings::Parse(goodText + bad + "\n"), good);
     }
 }
 

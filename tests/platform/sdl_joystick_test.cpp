@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/lifecycle.h"
+#include "virtual_joystick.h"
 
 namespace {
 
@@ -75,16 +76,7 @@ protected:
     // Attaches a virtual joystick; a game-controller type gets SDL's own mapping.
     Device Plug(const char* name, Uint16 product, SDL_JoystickType type = SDL_JOYSTICK_TYPE_UNKNOWN,
                 int axes = 2, int buttons = 4, int hats = 1) {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = static_cast<Uint16>(type);
-        desc.naxes = static_cast<Uint16>(axes);
-        desc.nbuttons = static_cast<Uint16>(buttons);
-        desc.nhats = static_cast<Uint16>(hats);
-        desc.vendor_id = 0x1234;
-        desc.product_id = product;
-        desc.name = name;
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        const int index = test_sdl::AttachVirtual(name, product, type, axes, buttons, hats);
         EXPECT_GE(index, 0) << SDL_GetError();
         Device d;
         d.joy = SDL_JoystickOpen(index);

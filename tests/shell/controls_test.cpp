@@ -42,6 +42,13 @@ TEST_F(Controls, KeyLayouts) {
                                       KeyRight[0], KeyRight[1], KeyDown[0], KeyDown[1],
                                       KeyA[0],     KeyA[1],     KeyB[0],    KeyB[1]};
         EXPECT_EQ(got, IsTrue(alt) ? layout2 : layout1);
+        // The platform is told, for the keys bound to these actions and the pads seated here.
+        int32_t told[2][6] = {};
+        PlatformToldFighterKeys(told);
+        const std::vector<int> toldInOrder = {told[0][0], told[1][0], told[0][1], told[1][1],
+                                              told[0][2], told[1][2], told[0][3], told[1][3],
+                                              told[0][4], told[1][4], told[0][5], told[1][5]};
+        EXPECT_EQ(toldInOrder, got);
     }
 }
 

@@ -28,6 +28,9 @@ struct PlatformOptions {
     bool rewriteCheckpoints = false;
     // Names the build in a recording's header.
     std::string build;
+    // In a window: the seats and bound keys are read from this port.cfg and changes to them
+    // saved there ("": the defaults, nothing saved). Headless runs have no seats.
+    std::string portConfig;
 };
 
 // Opens the backend and the window. Returns false (with a message on stderr) if it cannot,

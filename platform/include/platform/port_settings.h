@@ -1,9 +1,10 @@
 // The port's own settings file: how the window is shown, kept apart from the game's settings.
 // Text, one `key=value` a line: mode=window|fullscreen, window=WxH+X+Y (X and Y may be
-// negative: 960x720-20+40; WxH alone is centred), integer_scale=0|1. Anything else, and any
-// line that does not read as one of these, is skipped.
+// negative: 960x720-20+40; WxH alone is centred), integer_scale=0|1; the seats and key lines
+// below. Anything else, and any line that does not read as one of these, is skipped.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,31 @@ struct PortSettings {
     bool hasPlace = false;   // windowX, windowY are set too
     int windowW = 0, windowH = 0, windowX = 0, windowY = 0;
     int integerScale = -1;  // -1 unset, 0 or 1
+
+    // ---- Seats and bound keys (platform/src/seats.h) ----
+    // seat.N=keyboard|mouse|joystick|none|pad:GUID[/INDEX][ NAME], N the fighter 1..4: the
+    // keyboard only for fighters 1 and 2, the mouse only for 3, joystick (the first free pad
+    // or joystick) only for 4. GUID: 32 hex digits; INDEX: which of the plugged devices with
+    // that GUID, 0..15 (0 when left out); NAME: the device's name as last seen (printable
+    // ASCII, at most kMaxPadName).
+    struct Seat {
+        enum class Kind { Unset, Keyboard, Mouse, Joystick, None, Pad };
+        Kind kind = Kind::Unset;
+        std::string guid;  // Pad: lower-case
+        int index = 0;
+        std::string name;
+        bool operator==(const Seat&) const = default;
+    };
+    static constexpr size_t kMaxPadName = 64;
+    std::array<Seat, 4> seats;
+    // key.F.ACTION=NAME: F the fighter 1 or 2; ACTION up, left, right, down, flap or second
+    // (the order of keys[f]); NAME a key's name as SDL spells it, printable ASCII of at most
+    // kMaxKeyName; "" unbound. Whether the name is a key is left to the seats.
+    static constexpr size_t kMaxKeyName = 32;
+    static constexpr const char* kActionNames[6] = {"up",   "left", "right",
+                                                    "down", "flap", "second"};
+    std::array<std::array<std::string, 6>, 2> keys;
+
     bool operator==(const PortSettings&) const = default;
 };
 

@@ -20,3 +20,5 @@ void PlatformHeadlessSetClock(uint32_t ms);
 bool PlatformHeadlessCommand(const std::string& command, std::string* error);
 // Pending window events (not yet delivered by DoEvents).
 size_t PlatformPendingEvents();
+// The keyboard fighters' keys the game last told (PlatformFighterKeys); zeros until it has.
+void PlatformToldFighterKeys(int32_t (&keys)[2][6]);

@@ -67,6 +67,10 @@ constexpr int Oem102 = 226;  // the key left of Z
 
 // Non-zero while the key is held, and once more after a press released before this read.
 int16_t GetAsyncKeyState(int vkey);
+// The keys of keyboard fighters 0 and 1 as the game's key tables now hold them (up, left,
+// right, down, A, B), told by the game whenever it fills them: keys bound to those actions
+// and pads seated on those fighters press these. Neither input nor a read of it.
+void PlatformFighterKeys(const int32_t (&keys)[2][6]);
 
 // Counted as Windows counts it: returns the new display count; the cursor shows while >= 0.
 int ShowCursor(bool show);
