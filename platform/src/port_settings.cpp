@@ -63,6 +63,31 @@ bool ParseWindow(std::string_view v, PortSettings& out) {
     return true;
 }
 
+// ---- The setup overlay's options ----
+
+// A percent from 0 to 100, digits only; false otherwise.
+bool ParsePercent(std::string_view v, int& out) {
+    long n = 0;
+    if (!TakeNumber(v, 100, n) || !v.empty()) return false;
+    out = static_cast<int>(n);
+    return true;
+}
+
+void ParseOverlayOption(std::string_view key, std::string_view value, PortSettings& out) {
+    if (key == "music_volume") ParsePercent(value, out.musicVolume);
+    if (key == "effects_volume") ParsePercent(value, out.effectsVolume);
+    if (key == "calm_flashes" && (value == "0" || value == "1"))
+        out.calmFlashes = value == "1" ? 1 : 0;
+}
+
+void FormatOverlayOptions(const PortSettings& s, std::string& text) {
+    if (s.musicVolume >= 0) text += "music_volume=" + std::to_string(s.musicVolume) + "\n";
+    if (s.effectsVolume >= 0) text += "effects_volume=" + std::to_string(s.effectsVolume) + "\n";
+    if (s.calmFlashes >= 0) text += s.calmFlashes ? "calm_flashes=1\n" : "calm_flashes=0\n";
+}
+
+// ---------------------------------------------------------------------------------------------
+
 void ParseLine(std::string_view line, PortSettings& out) {
     line = Trim(line);
     if (line.empty() || line.size() > kMaxLine || line[0] == '#') return;
@@ -84,6 +109,8 @@ void ParseLine(std::string_view line, PortSettings& out) {
         }
     } else if (key == "integer_scale") {
         if (value == "0" || value == "1") out.integerScale = value == "1" ? 1 : 0;
+    } else {
+        ParseOverlayOption(key, value, out);
     }
 }
 
@@ -113,6 +140,7 @@ std::string Format(const PortSettings& s) {
         text += line;
     }
     if (s.integerScale >= 0) text += s.integerScale ? "integer_scale=1\n" : "integer_scale=0\n";
+    FormatOverlayOptions(s, text);
     return text;
 }
 
@@ -142,6 +170,13 @@ bool Save(const std::string& path, const PortSettings& settings, std::string* er
     platform_files::WriteOptions options;
     options.ownFile = true;
     return platform_files::WriteFileAtomically(path, Format(settings), options, error);
+}
+
+bool Update(const std::string& path, const std::function<void(PortSettings&)>& change,
+            std::string* error) {
+    PortSettings settings = Load(path);
+    change(settings);
+    return Save(path, settings, error);
 }
 
 std::string DefaultPath() {

@@ -19,6 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!s.hasPlace && (s.windowX != 0 || s.windowY != 0)) std::abort();
     if (!s.hasWindow && (s.windowW != 0 || s.windowH != 0)) std::abort();
     if (s.integerScale < -1 || s.integerScale > 1) std::abort();
+    if (s.musicVolume < -1 || s.musicVolume > 100 || s.effectsVolume < -1 || s.effectsVolume > 100)
+        std::abort();
+    if (s.calmFlashes < -1 || s.calmFlashes > 1) std::abort();
     const std::string written = port_settings::Format(s);
     if (!(port_settings::Parse(written) == s)) std::abort();
     return 0;
