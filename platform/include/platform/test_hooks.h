@@ -20,3 +20,7 @@ void PlatformHeadlessSetClock(uint32_t ms);
 bool PlatformHeadlessCommand(const std::string& command, std::string* error);
 // Pending window events (not yet delivered by DoEvents).
 size_t PlatformPendingEvents();
+
+// Draws the setup overlay (platform/overlay.h) over the last frame and shows it once, as the
+// window shows it while it is open; false without a host or when the host cannot show it.
+bool PlatformShowOverlay();
