@@ -269,7 +269,7 @@ const OverlayPicture& OverlayCanvas::Draw(const Overlay& overlay) {
             pen.Centred(text, r.value, scale, ink);
             if (chosen) help = r.help;
         }
-        int y = Footer().y - HelpHeight() + 6;
+        int y = Panel().y + kRowTop + int(rows.size()) * RowHeight(rows.size()) + 8;
         const std::vector<std::string> lines = Wrap(help, panel.w - 2 * kLabelX);
         for (size_t i = 0; i < lines.size() && i < kHelpLines;
              ++i, y += contract::font::kLineHeight)
