@@ -38,8 +38,11 @@ bool Closing(const SDL_Event& e) {
            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
 }
 
-// The picture point under window pixel (x, y); false when there is none.
-bool PicturePoint(int x, int y, int& px, int& py) {
+// The picture point under the pointer; false when there is none. (The pointer is read from
+// SDL rather than from the event, whose position a renderer with a logical size rescales.)
+bool PicturePoint(int& px, int& py) {
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
     float fx = 0, fy = 0;
     if (!WindowToPicture(x, y, fx, fy)) return false;
     px = static_cast<int>(std::floor(fx));
@@ -84,12 +87,10 @@ void RunSdlOverlay(const std::function<bool(const SDL_Event&)>& behind) {
                     break;
                 }
                 case SDL_MOUSEMOTION:
-                    if (PicturePoint(e.motion.x, e.motion.y, x, y))
-                        overlay.Point(canvas.HitTest(overlay, x, y));
+                    if (PicturePoint(x, y)) overlay.Point(canvas.HitTest(overlay, x, y));
                     break;
                 case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT &&
-                        PicturePoint(e.button.x, e.button.y, x, y))
+                    if (e.button.button == SDL_BUTTON_LEFT && PicturePoint(x, y))
                         overlay.Click(canvas.HitTest(overlay, x, y));
                     break;
                 default: break;

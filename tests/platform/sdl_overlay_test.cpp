@@ -88,14 +88,14 @@ protected:
         Key(sc, true);
         Key(sc, false);
     }
+    // The pointer is put at (x, y) and clicked there.
     static void Click(int x, int y) {
+        SDL_WarpMouseInWindow(SDL_GetWindowFromID(static_cast<Uint32>(BattleFiledHwnd())), x, y);
         for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
             SDL_Event e{};
             e.type = type;
             e.button.windowID = static_cast<Uint32>(BattleFiledHwnd());
             e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
             ASSERT_EQ(SDL_PushEvent(&e), 1);
         }
     }
