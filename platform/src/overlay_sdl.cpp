@@ -1,6 +1,7 @@
 #include "overlay_sdl.h"
 
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "core.h"
@@ -15,6 +16,10 @@ namespace {
 constexpr Uint32 kWakeMs = 50;
 // With nothing happening, the picture is drawn again this often.
 constexpr Uint32 kRedrawMs = 250;
+
+// Keys and mouse buttons pressed while the overlay was open and not yet let go.
+std::set<SDL_Scancode> gKeysDown;
+Uint32 gButtonsDown = 0;
 
 OverlayKey KeyOf(const SDL_KeyboardEvent& key) {
     switch (key.keysym.scancode) {
@@ -52,6 +57,13 @@ bool PicturePoint(int& px, int& py) {
 
 }  // namespace
 
+bool OverlayRelease(const SDL_Event& e) {
+    if (e.type == SDL_KEYUP) return gKeysDown.erase(e.key.keysym.scancode) > 0;
+    if (e.type != SDL_MOUSEBUTTONUP || !(gButtonsDown & SDL_BUTTON(e.button.button))) return false;
+    gButtonsDown &= ~SDL_BUTTON(e.button.button);
+    return true;
+}
+
 void RunSdlOverlay(const std::function<bool(const SDL_Event&)>& behind) {
     OverlaySession* session = TheOverlaySession();
     if (!session) return;
@@ -75,10 +87,11 @@ void RunSdlOverlay(const std::function<bool(const SDL_Event&)>& behind) {
                 break;
             }
             changed = true;
-            if (behind(e)) continue;
+            if (OverlayRelease(e) || behind(e)) continue;
             int x = 0, y = 0;
             switch (e.type) {
                 case SDL_KEYDOWN: {
+                    gKeysDown.insert(e.key.keysym.scancode);
                     const OverlayKey key = KeyOf(e.key);
                     // A held Esc or F1 must not close the overlay the moment it opens.
                     if (e.key.repeat && (key == OverlayKey::Back || key == OverlayKey::Close))
@@ -90,6 +103,7 @@ void RunSdlOverlay(const std::function<bool(const SDL_Event&)>& behind) {
                     if (PicturePoint(x, y)) overlay.Point(canvas.HitTest(overlay, x, y));
                     break;
                 case SDL_MOUSEBUTTONDOWN:
+                    gButtonsDown |= SDL_BUTTON(e.button.button);
                     if (e.button.button == SDL_BUTTON_LEFT && PicturePoint(x, y))
                         overlay.Click(canvas.HitTest(overlay, x, y));
                     break;

@@ -14,4 +14,8 @@ namespace platform_detail {
 // be shown.
 void RunSdlOverlay(const std::function<bool(const SDL_Event&)>& behind);
 
+// True when e releases a key or mouse button that was pressed while the overlay was open, also
+// once it has closed: such a release is the overlay's, never the game's.
+bool OverlayRelease(const SDL_Event& e);
+
 }  // namespace platform_detail

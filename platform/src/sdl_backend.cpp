@@ -261,6 +261,7 @@ private:
     }
 
     void Translate(const SDL_Event& e) {
+        if (OverlayRelease(e)) return;
         switch (e.type) {
             case SDL_KEYDOWN:
                 if (WindowKey(e.key)) break;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,12 @@ int gShown = 0, gUnloads = 0;
 class SdlOverlay : public ::testing::Test {
 protected:
     void SetUp() override {
+        char tmpl[] = "/tmp/aerotussle-sdl-overlay-XXXXXX";
+        root = mkdtemp(tmpl);
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (!PlatformOpen(PlatformOptions{})) GTEST_SKIP() << "no SDL video";
+        PlatformOptions options;
+        options.recordPath = root + "/run.rec";  // what reaches the journal
+        if (!PlatformOpen(options)) GTEST_SKIP() << "no SDL video";
         gKeys.clear();
         gCommands.clear();
         gApplied.clear();
@@ -45,8 +50,6 @@ protected:
                                        return true;
                                    },
                                    {}});
-        char tmpl[] = "/tmp/aerotussle-sdl-overlay-XXXXXX";
-        root = mkdtemp(tmpl);
         OverlayHost host;
         host.show = [](const OverlayPicture& p) {
             ++gShown;
@@ -103,8 +106,8 @@ protected:
         SDL_Delay(2);  // the backend reads events at most once a millisecond
         DoEvents();
     }
-    std::string File() const {
-        std::ifstream in(root + "/port.cfg");
+    std::string File(const char* name = "port.cfg") const {
+        std::ifstream in(root + "/" + name);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     std::string root;
@@ -150,6 +153,17 @@ TEST_F(SdlOverlay, WhileItIsOpenNoPressReachesTheGameButReleasesDo) {
     Run();
     EXPECT_EQ(File(), "music_volume=90\ncalm_flashes=1\n");
     EXPECT_TRUE(gKeys.size() == 1) << "still only the press before the first F1";
+
+    // The journal saw the press before F1 and its release, nothing pressed in the overlay, nor
+    // the releases of those, even the ones that came after it closed. (F11's release passes as
+    // it does with the overlay closed: the window's keys are kept on their way down.)
+    PlatformClose();
+    std::vector<std::string> input;
+    std::istringstream lines(File("run.rec"));
+    for (std::string line; std::getline(lines, line);)
+        for (const char* what : {"keydown", "keyup", "mousedown", "mouseup"})
+            if (line.find(what) != std::string::npos) input.push_back(line.substr(line.find(what)));
+    EXPECT_EQ(input, (std::vector<std::string>{"keydown 37", "keyup 37", "keyup 122"}));
 }
 
 TEST_F(SdlOverlay, ClosingTheWindowWhileItIsOpenClosesTheGame) {
