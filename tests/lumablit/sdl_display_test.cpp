@@ -119,22 +119,25 @@ TEST_F(SdlDisplay, WindowedClientAreaIsTheRequestedSizeUntilQuit) {
     ExpectWindowGivenBack();
 }
 
+// The colour (0xRRGGBB) of the window's middle pixel, as the renderer shows a 640x480 picture.
+uint32_t MiddleOfTheWindow(SDL_Renderer* renderer) {
+    int ow = 0, oh = 0;
+    EXPECT_EQ(SDL_GetRendererOutputSize(renderer, &ow, &oh), 0);
+    SDL_RenderSetLogicalSize(renderer, 0, 0);
+    SDL_Rect at{ow / 2, oh / 2, 1, 1};
+    uint32_t p = 0;
+    EXPECT_EQ(SDL_RenderReadPixels(renderer, &at, SDL_PIXELFORMAT_ARGB8888, &p, 4), 0);
+    SDL_RenderSetLogicalSize(renderer, 640, 480);
+    return p & 0xFFFFFF;
+}
+
 // The window shows each frame straight from the surface it was drawn in; the primary is not
 // copied to, and a repaint shows the last frame presented, not what has been drawn since.
 TEST_F(SdlDisplay, TheWindowShowsEachPresentedFrameWithoutCopyingIt) {
     ASSERT_EQ(ddInit(kHwnd, 640, 480, 4), 1);
     SDL_Renderer* renderer = SDL_GetRenderer(gWindow);
     ASSERT_NE(renderer, nullptr);
-    auto middle = [&] {
-        int ow = 0, oh = 0;
-        EXPECT_EQ(SDL_GetRendererOutputSize(renderer, &ow, &oh), 0);
-        SDL_RenderSetLogicalSize(renderer, 0, 0);
-        SDL_Rect at{ow / 2, oh / 2, 1, 1};
-        uint32_t p = 0;
-        EXPECT_EQ(SDL_RenderReadPixels(renderer, &at, SDL_PIXELFORMAT_ARGB8888, &p, 4), 0);
-        SDL_RenderSetLogicalSize(renderer, 640, 480);
-        return p & 0xFFFFFF;
-    };
+    auto middle = [&] { return MiddleOfTheWindow(renderer); };
     const int32_t copies = lumablitPrimaryCopies();
     const int32_t red = ddColor(0x0000FF), blue = ddColor(0xFF0000);
     for (int32_t colour : {red, blue}) {
@@ -158,16 +161,7 @@ TEST_F(SdlDisplay, ACalmedFlashAndAShownPictureOutliveARepaint) {
     ASSERT_EQ(ddInit(kHwnd, 640, 480, 5), 1);
     SDL_Renderer* renderer = SDL_GetRenderer(gWindow);
     ASSERT_NE(renderer, nullptr);
-    auto middle = [&] {
-        int ow = 0, oh = 0;
-        EXPECT_EQ(SDL_GetRendererOutputSize(renderer, &ow, &oh), 0);
-        SDL_RenderSetLogicalSize(renderer, 0, 0);
-        SDL_Rect at{ow / 2, oh / 2, 1, 1};
-        uint32_t p = 0;
-        EXPECT_EQ(SDL_RenderReadPixels(renderer, &at, SDL_PIXELFORMAT_ARGB8888, &p, 4), 0);
-        SDL_RenderSetLogicalSize(renderer, 640, 480);
-        return p & 0xFFFFFF;
-    };
+    auto middle = [&] { return MiddleOfTheWindow(renderer); };
     LumablitPresentation p{};
     auto rescale = [&] {
         ASSERT_EQ(ddGetPresentation(&p), 1);
