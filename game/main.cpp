@@ -13,6 +13,7 @@
 #include "shell/BattleFiled.h"
 #include "shell/GraphicsHost.h"
 #include "shell/Modules.h"
+#include "shell/OverlayHost.h"
 #include "test_pattern.h"
 
 namespace {
@@ -43,27 +44,31 @@ struct PortWindow {
 };
 PortWindow gPort;
 
+// The window's lines of port.cfg; the file's other lines (the overlay's options) stay as they are.
 void SavePortSettings() {
     if (!gPort.active) return;
     LumablitPresentation p{};
     ddGetPresentation(&p);
-    // The seats' lines may have changed since start-up: the file's lines as they are now.
-    port_settings::PortSettings s = port_settings::Load(gPort.path);
-    if (!gPort.viewFromArgs && (p.view == 1 || p.view == 2))
-        s.mode = p.view == 2 ? port_settings::PortSettings::Mode::Window
-                             : port_settings::PortSettings::Mode::FullScreen;
-    if (!gPort.scaleFromArgs) s.integerScale = p.integerScale ? 1 : 0;
-    if (p.windowW > 0 && p.windowH > 0) {
-        s.hasWindow = true;
-        s.windowW = p.windowW;
-        s.windowH = p.windowH;
-        s.hasPlace = p.windowX != INT32_MIN && p.windowY != INT32_MIN;
-        s.windowX = s.hasPlace ? p.windowX : 0;
-        s.windowY = s.hasPlace ? p.windowY : 0;
-    }
     std::string error;
-    if (!port_settings::Save(gPort.path, s, &error))
-        PrintLine("aerotussle: port settings not saved: " + error);
+    const bool saved = port_settings::Update(
+        gPort.path,
+        [&](port_settings::PortSettings& s) {
+            if (gPort.viewFromArgs) s.mode = gPort.file.mode;
+            else if (p.view == 1 || p.view == 2)
+                s.mode = p.view == 2 ? port_settings::PortSettings::Mode::Window
+                                     : port_settings::PortSettings::Mode::FullScreen;
+            s.integerScale = gPort.scaleFromArgs ? gPort.file.integerScale : p.integerScale ? 1 : 0;
+            if (p.windowW > 0 && p.windowH > 0) {
+                s.hasWindow = true;
+                s.windowW = p.windowW;
+                s.windowH = p.windowH;
+                s.hasPlace = p.windowX != INT32_MIN && p.windowY != INT32_MIN;
+                s.windowX = s.hasPlace ? p.windowX : 0;
+                s.windowY = s.hasPlace ? p.windowY : 0;
+            }
+        },
+        &error);
+    if (!saved) PrintLine("aerotussle: port settings not saved: " + error);
 }
 
 void OnWindowCommand(WindowCommand command) {
@@ -138,8 +143,9 @@ constexpr const char* kUsage =
     "  --test-pattern   the display test pattern instead of the game (Esc ends it)\n"
     "  --help           this text\n"
     "  --version        the program's version\n"
-    "keys: Alt+Enter full screen / window, F11 whole-multiple scaling on / off,\n"
-    "      F12 screenshot to the pictures folder's Aerotussle/\n";
+    "keys: F1 setup (volumes, calmer flashes, the window), Alt+Enter full screen / window,\n"
+    "      F11 whole-multiple scaling on / off, F12 screenshot to the pictures folder's\n"
+    "      Aerotussle/\n";
 
 int BadArguments(const std::string& why) {
     PrintLine("aerotussle: " + why);
@@ -246,7 +252,10 @@ int main(int argc, char** argv) {
     });
     if (!options.headless) {
         PlatformSetWindowCommandHandler(&OnWindowCommand);
-        if (!testPattern) SetUpPortWindow(windowed ? 2 : fullScreen ? 1 : 0, integerScale ? 1 : -1);
+        if (!testPattern) {
+            SetUpPortWindow(windowed ? 2 : fullScreen ? 1 : 0, integerScale ? 1 : -1);
+            Main2::ConnectOverlay(gPort.path);
+        }
     }
     BattleFiledEvents pattern;
     pattern.Form_Activate = [] { RunTestPattern(windowed); };

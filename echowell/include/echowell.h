@@ -39,6 +39,14 @@ ECHOWELL_API int32_t dsFree(int32_t buffer);
 // Closes the device and releases every buffer still made on it.
 ECHOWELL_API int32_t dsTerminate(int32_t device);
 
+// ---- Extras for the port ----
+
+// The volume of every buffer made with this flag (1 music, 2 effects), now and later made, in
+// percent of loudness from 0 (silent) to 100 (the samples as they are; the default): samples
+// are scaled by (percent / 100)^2, and values outside 0..100 count as the nearer end. A silent
+// buffer plays on unheard. Kept until changed, also across devices. 1, or 0 for another flag.
+ECHOWELL_API int32_t dsSetGroupVolume(int32_t flag, int32_t percent);
+
 // ---- Extras for headless runs and tests ----
 
 // 1: the next dsInitialize opens the null device whatever audio exists; 0: try real audio.

@@ -24,6 +24,7 @@ enum class Kind { Free, Device, Buffer };
 
 struct Buffer {
     int32_t device = 0;
+    int32_t flag = 2;  // 1 music, 2 effect: its volume group
     std::vector<int16_t> pcm;
     Voice voice;
 };
@@ -45,6 +46,7 @@ struct State {
     bool nullDevice = false;
     SDL_AudioDeviceID sdlDevice = 0;
     bool forceNull = false;
+    float groupGain[3] = {1.0f, 1.0f, 1.0f};  // by load flag (1 music, 2 effects)
 };
 
 State& S() {
@@ -193,6 +195,7 @@ int32_t dsCreateDSBEx(int32_t device, const void* image, uint32_t size, int32_t 
 
     auto buffer = std::make_unique<Buffer>();
     buffer->device = device;
+    buffer->flag = flag;
     buffer->pcm = std::move(decoded.samples);
     buffer->voice.pcm = buffer->pcm.data();
     buffer->voice.channels = decoded.channels;
@@ -204,6 +207,7 @@ int32_t dsCreateDSBEx(int32_t device, const void* image, uint32_t size, int32_t 
     if (!Find(s, device, Kind::Device) || s.rate != rate) return 0;
     int32_t handle = Allocate(s, Kind::Buffer);
     if (!handle) return 0;
+    buffer->voice.gain = s.groupGain[flag];
     s.table[(static_cast<uint32_t>(handle) & 0xFFFF) - 1].buffer = std::move(buffer);
     if (s.sounding.capacity() < s.table.size()) s.sounding.reserve(s.table.size() * 2);
     return handle;
@@ -276,6 +280,17 @@ int32_t dsDeviceRate(int32_t device) {
     State& s = S();
     std::lock_guard<std::mutex> guard(s.lock);
     return Find(s, device, Kind::Device) ? static_cast<int32_t>(s.rate) : 0;
+}
+
+int32_t dsSetGroupVolume(int32_t flag, int32_t percent) {
+    if (flag != 1 && flag != 2) return 0;
+    const float level = static_cast<float>(percent < 0 ? 0 : percent > 100 ? 100 : percent) / 100;
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.groupGain[flag] = level * level;
+    for (Entry& e : s.table)
+        if (e.kind == Kind::Buffer && e.buffer->flag == flag) e.buffer->voice.gain = level * level;
+    return 1;
 }
 
 int32_t dsMixFrames(int32_t device, int16_t* out, int32_t frames) {

@@ -21,6 +21,19 @@ void AddRamped(const int16_t* src, int channels, int32_t* dst, uint32_t run, flo
     }
 }
 
+// Adds run frames of src scaled by gain.
+void AddScaled(const int16_t* src, int channels, int32_t* dst, uint32_t run, float gain) {
+    if (channels == 1) {
+        for (uint32_t i = 0; i < run; ++i) {
+            const int32_t v = static_cast<int32_t>(src[i] * gain);
+            dst[2 * i] += v;
+            dst[2 * i + 1] += v;
+        }
+    } else {
+        for (uint32_t i = 0; i < 2 * run; ++i) dst[i] += static_cast<int32_t>(src[i] * gain);
+    }
+}
+
 void AddPlain(const int16_t* src, int channels, int32_t* dst, uint32_t run) {
     if (channels == 1) {
         for (uint32_t i = 0; i < run; ++i) {
@@ -46,14 +59,17 @@ void AddVoice(Voice& v, int32_t* acc, uint32_t frames, int16_t* scratch) {
             src = scratch;
         }
         int32_t* dst = acc + 2 * done;
+        const float g = v.gain;
         if (!v.playing) {
-            AddRamped(src, v.channels, dst, run, v.fadeOut * kStep, -kStep);
+            AddRamped(src, v.channels, dst, run, v.fadeOut * kStep * g, -kStep * g);
             v.fadeOut -= run;
         } else if (v.rampIn > 0) {
-            AddRamped(src, v.channels, dst, run, (kRampFrames - v.rampIn) * kStep, kStep);
+            AddRamped(src, v.channels, dst, run, (kRampFrames - v.rampIn) * kStep * g, kStep * g);
             v.rampIn -= run;
-        } else {
+        } else if (g == 1.0f) {
             AddPlain(src, v.channels, dst, run);
+        } else {
+            AddScaled(src, v.channels, dst, run, g);
         }
         done += run;
         v.pos += run;

@@ -22,6 +22,7 @@ struct Voice {
     bool looping = false;
     uint32_t rampIn = 0;   // frames left of the fade-in after a start
     uint32_t fadeOut = 0;  // frames left of the fade-out after a stop (playing is false)
+    float gain = 1.0f;     // its samples are scaled by this (1: as they are; 0: silent)
 
     // Starts from the beginning with a short fade-in; stops with a short fade-out, so neither
     // clicks. A stopped voice reports playing = false at once.

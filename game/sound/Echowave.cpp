@@ -25,6 +25,14 @@ int32_t CreateWithoutSize(int32_t device, const void* image, uint32_t, int32_t f
     return gPlainCreate(device, image, flag);
 }
 
+// The port's volume of each load flag (1 music, 2 effects), in percent.
+int32_t gVolume[3] = {100, 100, 100};
+
+void PassVolumes() {
+    if (!gBound || !gBound->dsSetGroupVolume) return;
+    for (int32_t flag : {1, 2}) gBound->dsSetGroupVolume(flag, gVolume[flag]);
+}
+
 // Files larger than this are not read: no sound is that long.
 constexpr size_t kMaxFileBytes = size_t(256) << 20;
 
@@ -52,9 +60,11 @@ bool LoadFrom(const std::string& file) {
     }
     Sym(handle, "dsSetNullDevice", lib.dsSetNullDevice);
     Sym(handle, "dsIsPlaying", lib.dsIsPlaying);
+    Sym(handle, "dsSetGroupVolume", lib.dsSetGroupVolume);
     gLoaded = lib;
     gLoadedHandle = handle;
     gBound = &gLoaded;
+    PassVolumes();
     return true;
 }
 
@@ -74,7 +84,10 @@ bool BindLibrary() {
     return LoadFrom("libechowell.so");
 }
 
-void BindLibrary(const Library* table) { gBound = table; }
+void BindLibrary(const Library* table) {
+    gBound = table;
+    PassVolumes();
+}
 
 void SoundInit(int32_t windowHandle) {
     SoundDevice = 0;
@@ -134,6 +147,12 @@ int32_t dsTerminate(int32_t device) {
 }
 int32_t IsPlaying(int32_t buffer) {
     return gBound && gBound->dsIsPlaying ? gBound->dsIsPlaying(buffer) : 0;
+}
+
+void SetGroupVolume(int32_t flag, int32_t percent) {
+    if (flag != 1 && flag != 2) return;
+    gVolume[flag] = percent < 0 ? 0 : percent > 100 ? 100 : percent;
+    PassVolumes();
 }
 
 }  // namespace Echowave

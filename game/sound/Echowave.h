@@ -40,8 +40,9 @@ struct Library {
     int32_t (*dsStop)(int32_t) = nullptr;
     int32_t (*dsFree)(int32_t) = nullptr;
     int32_t (*dsTerminate)(int32_t) = nullptr;
-    void (*dsSetNullDevice)(int32_t) = nullptr;  // optional
-    int32_t (*dsIsPlaying)(int32_t) = nullptr;   // optional
+    void (*dsSetNullDevice)(int32_t) = nullptr;               // optional
+    int32_t (*dsIsPlaying)(int32_t) = nullptr;                // optional
+    int32_t (*dsSetGroupVolume)(int32_t, int32_t) = nullptr;  // optional
 };
 // Loads libechowell.so (program's directory, then the system path) unless a table is bound.
 // Returns false when it cannot be loaded.
@@ -50,5 +51,10 @@ bool BindLibrary();
 void BindLibrary(const Library* table);
 // 1 when the buffer is sounding (always 0 when the library has no such query).
 int32_t IsPlaying(int32_t buffer);
+
+// The port's volumes, in percent (0..100) of the music (load flag 1) and of the effects (2):
+// passed to the library now when it is bound and has dsSetGroupVolume, and again whenever a
+// library is bound later. Not the game's state: Config.UAC's music on/off stays the game's.
+void SetGroupVolume(int32_t flag, int32_t percent);
 
 }  // namespace Echowave

@@ -83,6 +83,28 @@ LUMABLIT_API void ddSetHost(const LumablitHost* host);
  * takes its pixels) until the primary is drawn on, so neither presenting nor this copies it. */
 LUMABLIT_API int32_t ddGetFrame(uint8_t* rgb, int32_t capacity, int32_t* width, int32_t* height);
 
+/* ---- What the window shows besides the frames (the port's own) ----------------------------
+ * ddGetFrameIndexed: the last presented frame as it was drawn, for a frame of 8 bits: its
+ * palette indices row by row (width * height bytes) and, when palette is not NULL, the 256
+ * entries it was presented with. Sizes as ddGetFrame. 1 when written; 0 without a frame, for a
+ * frame of another depth, or when capacity is too small.
+ * ddShowPicture: shows an 8-bit picture of the primary surface's size in the window, through
+ * the palette given (NULL: the last frame's), scaled as frames are, without presenting it:
+ * the frame (ddGetFrame), the primary and the back surface keep what was presented, the host's
+ * presented hook is not called, and the next presentation shows frames again. The memory
+ * device shows nothing but keeps it (lumablit_diag.h). 1, or 0 with no display or a picture of
+ * another size.
+ * ddSetCalmFlashes: 1 shows a flash darker: an 8-bit frame more than half of which is one
+ * glaring colour (very light, or a pure colour at full strength such as white or red) is shown
+ * through its palette at 3/8 of its brightness. On screen only: ddGetFrame, the surfaces and
+ * everything read from them keep the frame as drawn. 0 (the default) shows every frame as it
+ * is. Always 1. */
+LUMABLIT_API int32_t ddGetFrameIndexed(uint8_t* pixels, int32_t capacity, int32_t* width,
+                                       int32_t* height, LumablitPaletteEntry* palette);
+LUMABLIT_API int32_t ddShowPicture(const uint8_t* pixels, int32_t width, int32_t height,
+                                   const LumablitPaletteEntry* palette);
+LUMABLIT_API int32_t ddSetCalmFlashes(int32_t on);
+
 /* ---- Bitmaps (stand-ins for GDI bitmaps) -------------------------------------------------
  * ddCreateBitmap decodes BMP file bytes held in memory ("BM" file header, then a 40-byte or
  * larger information header; a bare information header without the file header is taken

@@ -17,6 +17,11 @@ LUMABLIT_API int32_t lumablitPrimaryCopies(void);
 /* Handle look-ups since the library was loaded (each surface, palette, bitmap or context
  * named in a call is one, or more when the call looks it up again). */
 LUMABLIT_API int32_t lumablitHandleLookups(void);
+/* What the display device shows now, as RGB triples row by row: the last frame through the
+ * palette it is shown with (darker for a calmed flash), or the picture of ddShowPicture. Sizes
+ * and result as ddGetFrame. */
+LUMABLIT_API int32_t lumablitShownFrame(uint8_t* rgb, int32_t capacity, int32_t* width,
+                                        int32_t* height);
 
 #ifdef __cplusplus
 }

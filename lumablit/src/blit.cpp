@@ -183,7 +183,8 @@ int32_t Present(int32_t src, bool wait) {
     f.source = primary;  // copied out only if the primary is drawn on before the next frame
     f.pixels.clear();
     std::memcpy(f.palette, palette, sizeof f.palette);
-    if (!st.device->Show(*shown, palette)) return Fail(LUMABLIT_ERR_SURFACELOST);
+    if (!st.device->Show(*shown, PaletteOnScreen(*shown, palette)))
+        return Fail(LUMABLIT_ERR_SURFACELOST);
     if (Host().presented) Host().presented();
     return Ok();
 }

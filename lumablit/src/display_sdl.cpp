@@ -304,9 +304,14 @@ private:
         const SDL_Rect rect = PictureRect();
         if (!texture_ || rect.w != textureW_ || rect.h != textureH_) {
             const Frame& f = LastFrame();
-            if (f.w == 0 || !Fit(rect) ||
-                !Draw(f.Pixels(), f.w * (f.bits / 8), f.bits, f.w, f.h, f.palette))
-                return;
+            const OnScreen& on = State().onScreen;
+            const Surface& p = on.picture;
+            const bool drawn =
+                p.pixels.empty()
+                    ? f.w != 0 && Fit(rect) &&
+                          Draw(f.Pixels(), f.w * (f.bits / 8), f.bits, f.w, f.h, on.palette)
+                    : Fit(rect) && Draw(p.pixels.data(), p.pitch, p.bits, p.w, p.h, on.palette);
+            if (!drawn) return;
         }
         // Borders need clearing; a picture covering the whole window does not.
         int ww = 0, wh = 0;

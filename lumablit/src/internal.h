@@ -140,6 +140,14 @@ std::unique_ptr<Device> MakeSdlDevice(void* sdlWindow);
 // Desktop bits per pixel, 0 when no SDL video is running.
 int32_t SdlDesktopBits();
 
+// What the display device shows: the last frame through `palette` (the frame's own, or a darker
+// copy for a calmed flash), or, while `picture` has pixels, a picture ddShowPicture gave in its
+// place (8-bit, the frame's size, shown through `palette`).
+struct OnScreen {
+    LumablitPaletteEntry palette[256]{};
+    Surface picture;
+};
+
 struct DisplayState {
     std::unique_ptr<Device> device;  // present from ddInit to ddQuit
     int32_t primary = 0, back = 0, repaint = 0;
@@ -155,6 +163,8 @@ struct DisplayState {
     // and takes them only when it is read or drawn on, or before that surface changes.
     Surface* due = nullptr;
     int32_t primaryCopies = 0;  // whole frames copied into the primary
+    bool calmFlashes = false;   // ddSetCalmFlashes
+    OnScreen onScreen;
 };
 DisplayState& State();
 const LumablitHost& Host();
@@ -171,6 +181,11 @@ struct Frame {
     const uint8_t* Pixels() const;
 };
 Frame& LastFrame();
+
+// The palette a frame about to be shown (`shown`, with its own `palette`) is shown through: its
+// own, or a darker one when flashes are calmed and the frame is a flash. Kept as what is on screen.
+const LumablitPaletteEntry* PaletteOnScreen(const Surface& shown,
+                                            const LumablitPaletteEntry* palette);
 
 // The primary takes the pixels it is due, if any (a copy).
 void SettlePrimary();

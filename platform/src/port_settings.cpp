@@ -151,7 +151,30 @@ void FormatSeats(const PortSettings& s, std::string& text) {
                         s.keys[f][a] + "\n";
 }
 
-// ----
+// ---- The setup overlay's options ----
+
+// A percent from 0 to 100, digits only; false otherwise.
+bool ParsePercent(std::string_view v, int& out) {
+    long n = 0;
+    if (!TakeNumber(v, 100, n) || !v.empty()) return false;
+    out = static_cast<int>(n);
+    return true;
+}
+
+void ParseOverlayOption(std::string_view key, std::string_view value, PortSettings& out) {
+    if (key == "music_volume") ParsePercent(value, out.musicVolume);
+    if (key == "effects_volume") ParsePercent(value, out.effectsVolume);
+    if (key == "calm_flashes" && (value == "0" || value == "1"))
+        out.calmFlashes = value == "1" ? 1 : 0;
+}
+
+void FormatOverlayOptions(const PortSettings& s, std::string& text) {
+    if (s.musicVolume >= 0) text += "music_volume=" + std::to_string(s.musicVolume) + "\n";
+    if (s.effectsVolume >= 0) text += "effects_volume=" + std::to_string(s.effectsVolume) + "\n";
+    if (s.calmFlashes >= 0) text += s.calmFlashes ? "calm_flashes=1\n" : "calm_flashes=0\n";
+}
+
+// ---------------------------------------------------------------------------------------------
 
 void ParseLine(std::string_view line, PortSettings& out) {
     line = Trim(line);
@@ -176,6 +199,7 @@ void ParseLine(std::string_view line, PortSettings& out) {
         if (value == "0" || value == "1") out.integerScale = value == "1" ? 1 : 0;
     } else if (!ParseSeat(key, value, out)) {
         ParseKey(key, value, out);
+        ParseOverlayOption(key, value, out);
     }
 }
 
@@ -206,6 +230,7 @@ std::string Format(const PortSettings& s) {
     }
     if (s.integerScale >= 0) text += s.integerScale ? "integer_scale=1\n" : "integer_scale=0\n";
     FormatSeats(s, text);
+    FormatOverlayOptions(s, text);
     return text;
 }
 
@@ -235,6 +260,13 @@ bool Save(const std::string& path, const PortSettings& settings, std::string* er
     platform_files::WriteOptions options;
     options.ownFile = true;
     return platform_files::WriteFileAtomically(path, Format(settings), options, error);
+}
+
+bool Update(const std::string& path, const std::function<void(PortSettings&)>& change,
+            std::string* error) {
+    PortSettings settings = Load(path);
+    change(settings);
+    return Save(path, settings, error);
 }
 
 std::string DefaultPath() {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core.h"
+#include "overlay_sdl.h"
 #include "platform/files.h"
 #include "sdl_seats.h"
 
@@ -51,13 +52,12 @@ public:
         pumped_ = true;
         lastPump_ = now;
         SDL_PumpEvents();
-        SDL_Event events[64];
-        int n;
-        while ((n = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0)
-            for (int i = 0; i < n; ++i) {
-                seats_->Event(events[i]);
-                Translate(events[i]);
-            }
+        // One at a time: the events after an F1 are the overlay's, which reads them from SDL.
+        SDL_Event e;
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            seats_->Event(e);
+            Translate(e);
+        }
         seats_->Poll(now);
         // A window being dragged or resized reports each step; tell once it has settled.
         if (moved_ && now - movedAt_ >= 500) {
@@ -170,9 +170,14 @@ private:
                 h > 0 ? static_cast<float>(kGameH) / static_cast<float>(h) : 1.0f};
     }
 
-    // Keys the window keeps: Alt+Enter, F11, F12. True when the event was one of them.
+    // Keys the window keeps: Alt+Enter, F1 (the setup overlay), F11, F12. True when the event
+    // was one of them.
     bool WindowKey(const SDL_KeyboardEvent& key) {
         const SDL_Scancode sc = key.keysym.scancode;
+        if (sc == SDL_SCANCODE_F1) {
+            if (key.type == SDL_KEYDOWN && !key.repeat) OpenOverlay();
+            return true;
+        }
         const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
         if (key.type == SDL_KEYUP) {
             if (!enter || !swallowedEnter_[sc == SDL_SCANCODE_KP_ENTER]) return false;
@@ -194,6 +199,7 @@ private:
     }
 
     void Translate(const SDL_Event& e) {
+        if (OverlayRelease(e)) return;
         switch (e.type) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -220,6 +226,25 @@ private:
                 }
                 break;
             default: break;
+        }
+    }
+
+    // The game waits here while the overlay is open; it sees none of the overlay's keys.
+    void OpenOverlay() {
+        RunSdlOverlay([this](const SDL_Event& e) { return BehindOverlay(e); });
+        pumped_ = false;
+    }
+
+    // While the overlay is open, devices, the window's keys, releases of keys and buttons,
+    // window changes and a close go on as always; presses and the pointer are the overlay's.
+    bool BehindOverlay(const SDL_Event& e) {
+        seats_->Event(e);
+        switch (e.type) {
+            case SDL_KEYDOWN: return e.key.keysym.scancode != SDL_SCANCODE_F1 && WindowKey(e.key);
+            case SDL_MOUSEMOTION: movedSinceWarp_ = true; return false;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEWHEEL: return false;
+            default: Translate(e); return true;
         }
     }
 

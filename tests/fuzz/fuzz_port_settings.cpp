@@ -42,6 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& fighter : s.keys)
         for (const std::string& key : fighter)
             if (!printable(key, PortSettings::kMaxKeyName)) std::abort();
+    if (s.musicVolume < -1 || s.musicVolume > 100 || s.effectsVolume < -1 || s.effectsVolume > 100)
+        std::abort();
+    if (s.calmFlashes < -1 || s.calmFlashes > 1) std::abort();
     const std::string written = port_settings::Format(s);
     if (!(port_settings::Parse(written) == s)) std::abort();
     return 0;

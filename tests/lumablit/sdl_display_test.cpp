@@ -119,22 +119,25 @@ TEST_F(SdlDisplay, WindowedClientAreaIsTheRequestedSizeUntilQuit) {
     ExpectWindowGivenBack();
 }
 
+// The colour (0xRRGGBB) of the window's middle pixel, as the renderer shows a 640x480 picture.
+uint32_t MiddleOfTheWindow(SDL_Renderer* renderer) {
+    int ow = 0, oh = 0;
+    EXPECT_EQ(SDL_GetRendererOutputSize(renderer, &ow, &oh), 0);
+    SDL_RenderSetLogicalSize(renderer, 0, 0);
+    SDL_Rect at{ow / 2, oh / 2, 1, 1};
+    uint32_t p = 0;
+    EXPECT_EQ(SDL_RenderReadPixels(renderer, &at, SDL_PIXELFORMAT_ARGB8888, &p, 4), 0);
+    SDL_RenderSetLogicalSize(renderer, 640, 480);
+    return p & 0xFFFFFF;
+}
+
 // The window shows each frame straight from the surface it was drawn in; the primary is not
 // copied to, and a repaint shows the last frame presented, not what has been drawn since.
 TEST_F(SdlDisplay, TheWindowShowsEachPresentedFrameWithoutCopyingIt) {
     ASSERT_EQ(ddInit(kHwnd, 640, 480, 4), 1);
     SDL_Renderer* renderer = SDL_GetRenderer(gWindow);
     ASSERT_NE(renderer, nullptr);
-    auto middle = [&] {
-        int ow = 0, oh = 0;
-        EXPECT_EQ(SDL_GetRendererOutputSize(renderer, &ow, &oh), 0);
-        SDL_RenderSetLogicalSize(renderer, 0, 0);
-        SDL_Rect at{ow / 2, oh / 2, 1, 1};
-        uint32_t p = 0;
-        EXPECT_EQ(SDL_RenderReadPixels(renderer, &at, SDL_PIXELFORMAT_ARGB8888, &p, 4), 0);
-        SDL_RenderSetLogicalSize(renderer, 640, 480);
-        return p & 0xFFFFFF;
-    };
+    auto middle = [&] { return MiddleOfTheWindow(renderer); };
     const int32_t copies = lumablitPrimaryCopies();
     const int32_t red = ddColor(0x0000FF), blue = ddColor(0xFF0000);
     for (int32_t colour : {red, blue}) {
@@ -150,6 +153,43 @@ TEST_F(SdlDisplay, TheWindowShowsEachPresentedFrameWithoutCopyingIt) {
     EXPECT_EQ(lumablitPrimaryCopies(), copies);
     const LumablitPresentation asTheFlagsSay{};  // the choice outlives the display
     ddSetPresentation(&asTheFlagsSay);
+}
+
+// What the window shows besides frames: a calmed flash stays calmed and a picture shown in the
+// frame's place stays shown when a change of scaling draws the window again.
+TEST_F(SdlDisplay, ACalmedFlashAndAShownPictureOutliveARepaint) {
+    ASSERT_EQ(ddInit(kHwnd, 640, 480, 5), 1);
+    SDL_Renderer* renderer = SDL_GetRenderer(gWindow);
+    ASSERT_NE(renderer, nullptr);
+    auto middle = [&] { return MiddleOfTheWindow(renderer); };
+    LumablitPresentation p{};
+    auto rescale = [&] {
+        ASSERT_EQ(ddGetPresentation(&p), 1);
+        p.integerScale = !p.integerScale;
+        ASSERT_EQ(ddSetPresentation(&p), 1);
+    };
+    std::vector<LumablitPaletteEntry> pal(256, LumablitPaletteEntry{0, 0, 0, 0});
+    pal[1] = {255, 255, 255, 0};
+    pal[2] = {0, 200, 0, 0};
+    const int32_t palette = ddCreatePalette(pal.data());
+    ASSERT_EQ(ddSetPalette(0, palette), 1);
+    ddSetCalmFlashes(1);
+    ASSERT_EQ(ddFillRect(0, 0, 0, 640, 480, 1), 1);
+    ASSERT_EQ(ddUpdateWindow(0), 1);
+    EXPECT_EQ(middle(), 0x5F5F5Fu) << "white at 3/8";
+    rescale();
+    EXPECT_EQ(middle(), 0x5F5F5Fu) << "still calmed after the repaint";
+
+    std::vector<uint8_t> picture(size_t(640) * 480, 2);
+    ASSERT_EQ(ddShowPicture(picture.data(), 640, 480, nullptr), 1);
+    EXPECT_EQ(middle(), 0x00C800u);
+    rescale();
+    EXPECT_EQ(middle(), 0x00C800u) << "the picture, not the frame, after the repaint";
+    ddSetCalmFlashes(0);
+    ddQuit();
+    const LumablitPresentation asTheFlagsSay{};
+    ddSetPresentation(&asTheFlagsSay);
+    ddReleasePalette(palette);
 }
 
 TEST_F(SdlDisplay, TheLibraryOwnsItsRendererAndMapsTheWindowWhileItsDisplayIsUp) {

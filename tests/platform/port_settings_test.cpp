@@ -188,6 +188,76 @@ TEST(PortSettings, MissingHugeAndUnwritableFiles) {
     std::system(("rm -rf " + root).c_str());
 }
 
+// The setup overlay's options: volumes in percent, calmer flashes on or off.
+TEST(PortSettings, OverlayOptionsRoundTripAndBadValuesAreSkipped) {
+    PortSettings s = Full();
+    s.musicVolume = 0;
+    s.effectsVolume = 70;
+    s.calmFlashes = 1;
+    const std::string text = port_settings::Format(s);
+    EXPECT_EQ(text,
+              "mode=window\nwindow=960x720-20+80\ninteger_scale=1\nmusic_volume=0\n"
+              "effects_volume=70\ncalm_flashes=1\n");
+    EXPECT_EQ(port_settings::Parse(text), s);
+    PortSettings hundred;
+    hundred.musicVolume = hundred.effectsVolume = 100;
+    hundred.calmFlashes = 0;
+    EXPECT_EQ(port_settings::Parse(port_settings::Format(hundred)), hundred);
+
+    const struct {
+        const char* line;
+        int music, effects, calm;
+    } cases[] = {
+        {"music_volume=101", -1, -1, -1},
+        {"music_volume=-5", -1, -1, -1},
+        {"music_volume=50%", -1, -1, -1},
+        {"music_volume=", -1, -1, -1},
+        {"music_volume=0x10", -1, -1, -1},
+        {"effects_volume=1e2", -1, -1, -1},
+        {"effects_volume=99999999999999999999", -1, -1, -1},
+        {"calm_flashes=2", -1, -1, -1},
+        {"calm_flashes=yes", -1, -1, -1},
+        {"calm_flashes=", -1, -1, -1},
+        {" music_volume = 040 ", 40, -1, -1},
+        {"effects_volume=100\r", -1, 100, -1},
+        {"calm_flashes=0", -1, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const PortSettings p = port_settings::Parse(std::string(c.line) + "\nmode=window\n");
+        EXPECT_EQ(p.musicVolume, c.music);
+        EXPECT_EQ(p.effectsVolume, c.effects);
+        EXPECT_EQ(p.calmFlashes, c.calm);
+        EXPECT_EQ(p.mode, PortSettings::Mode::Window) << "the next line still counts";
+    }
+}
+
+// Each writer changes its own settings and keeps what the file holds of the others.
+TEST(PortSettings, UpdateKeepsWhatItDoesNotChange) {
+    char tmpl[] = "/tmp/aerotussle-port-XXXXXX";
+    const std::string root = mkdtemp(tmpl);
+    const std::string path = root + "/port.cfg";
+    std::string error;
+    ASSERT_TRUE(port_settings::Save(path, Full(), &error)) << error;
+    ASSERT_TRUE(port_settings::Update(
+        path, [](PortSettings& s) { s.musicVolume = 30; }, &error))
+        << error;
+    ASSERT_TRUE(port_settings::Update(
+        path, [](PortSettings& s) { s.mode = PortSettings::Mode::FullScreen; }, &error))
+        << error;
+    PortSettings expected = Full();
+    expected.musicVolume = 30;
+    expected.mode = PortSettings::Mode::FullScreen;
+    EXPECT_EQ(port_settings::Load(path), expected);
+    ASSERT_TRUE(port_settings::Update(
+        root + "/new.cfg", [](PortSettings& s) { s.calmFlashes = 1; }, &error))
+        << error;
+    EXPECT_EQ(port_settings::Format(port_settings::Load(root + "/new.cfg")), "calm_flashes=1\n");
+    EXPECT_FALSE(port_settings::Update(
+        "", [](PortSettings&) {}, &error));
+    std::system(("rm -rf " + root).c_str());
+}
+
 // The file is written as the settings file is: never through a link planted at its temporary
 // name, and the temporary files a stopped run left behind go once they are a minute old.
 TEST(PortSettings, SaveNeverWritesThroughALinkAndClearsLeftovers) {

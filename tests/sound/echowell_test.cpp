@@ -183,6 +183,66 @@ TEST_F(Library, SoundsTogetherAndLimitsSoftly) {
     EXPECT_EQ(echowell::SoftLimit(-(1 << 30)), -32767);
 }
 
+// The volume of each group scales the mixer's output: music (flag 1) and effects (flag 2) apart.
+class GroupVolume : public Library {
+protected:
+    void TearDown() override {
+        dsSetGroupVolume(1, 100);
+        dsSetGroupVolume(2, 100);
+        Library::TearDown();
+    }
+};
+
+TEST_F(GroupVolume, ScalesItsGroupOnlyFrom100AsTheyAreTo0Silent) {
+    struct Case {
+        int music, effects;
+        int16_t musicOut, effectsOut;  // from samples of 10000 and 1000
+    };
+    const Case cases[] = {
+        {100, 100, 10000, 1000}, {50, 100, 2500, 1000}, {100, 30, 10000, 90},
+        {0, 100, 0, 1000},       {100, 0, 10000, 0},    {-5, 250, 0, 1000},
+    };
+    image = Mono16(48000, std::vector<int16_t>(4000, 10000));
+    const int32_t music =
+        dsCreateDSBEx(device, image.data(), static_cast<uint32_t>(image.size()), 1);
+    const int32_t effect = Constant(1000, 4000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.music << "% music, " << c.effects << "% effects");
+        ASSERT_EQ(dsSetGroupVolume(1, c.music), 1);
+        ASSERT_EQ(dsSetGroupVolume(2, c.effects), 1);
+        dsPlayLooping(music);
+        EXPECT_EQ(Mix(500)[2 * 400], c.musicOut) << "the music alone";
+        dsPlay(effect);
+        const std::vector<int16_t> both = Mix(500);
+        EXPECT_EQ(both[2 * 400], c.musicOut + c.effectsOut) << "left";
+        EXPECT_EQ(both[2 * 400 + 1], c.musicOut + c.effectsOut) << "right";
+        dsStop(music);
+        dsStop(effect);
+        Mix(200);
+    }
+    EXPECT_EQ(dsSetGroupVolume(0, 50), 0);
+    EXPECT_EQ(dsSetGroupVolume(3, 50), 0);
+}
+
+TEST_F(GroupVolume, HoldsForBuffersMadeLaterAndASilentLoopPlaysOn) {
+    ASSERT_EQ(dsSetGroupVolume(1, 0), 1);
+    std::vector<int16_t> ramp(2000);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<int16_t>(i * 10);
+    image = Mono16(48000, ramp);
+    const int32_t music =
+        dsCreateDSBEx(device, image.data(), static_cast<uint32_t>(image.size()), 1);
+    const int32_t effect = Constant(1000, 4000);
+    dsPlayLooping(music);
+    dsPlay(effect);
+    const std::vector<int16_t> muted = Mix(1000);
+    EXPECT_EQ(muted[2 * 800], 1000) << "the effect alone";
+    EXPECT_EQ(dsIsPlaying(music), 1);
+    ASSERT_EQ(dsSetGroupVolume(1, 100), 1);
+    dsStop(effect);
+    const std::vector<int16_t> heard = Mix(300);
+    EXPECT_EQ(heard[2 * 200], ramp[1200]) << "the music went on where it was";
+}
+
 TEST_F(Library, FreedHandlesStayRefusedAfterReuse) {
     const int32_t first = Constant(100, 200);
     ASSERT_EQ(dsFree(first), 1);

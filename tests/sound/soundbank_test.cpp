@@ -2,10 +2,13 @@
 // against the real library and the generated sounds.
 #include "sound/SoundBank.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -199,6 +202,30 @@ TEST_F(SoundBank, WithoutALibraryEveryCallIsANoOp) {
     EXPECT_EQ(Echowave::IsPlaying(5), 0);
 }
 
+// The port's volumes reach a library bound later, and one bound already at once.
+TEST_F(SoundBank, PortVolumesReachTheLibraryWhenItIsBound) {
+    static std::vector<std::pair<int32_t, int32_t>> calls;
+    static Echowave::Library withVolume = kFake;
+    withVolume.dsSetGroupVolume = [](int32_t flag, int32_t percent) {
+        calls.emplace_back(flag, percent);
+        return 1;
+    };
+    calls.clear();
+    Echowave::BindLibrary(nullptr);
+    Echowave::SetGroupVolume(1, 40);
+    Echowave::SetGroupVolume(2, 130);
+    Echowave::SetGroupVolume(3, 10);
+    EXPECT_TRUE(calls.empty()) << "no library yet";
+    Echowave::BindLibrary(&withVolume);
+    using Calls = std::vector<std::pair<int32_t, int32_t>>;
+    EXPECT_EQ(calls, (Calls{{1, 40}, {2, 100}}));
+    calls.clear();
+    Echowave::SetGroupVolume(2, -20);
+    EXPECT_EQ(calls, (Calls{{1, 40}, {2, 0}}));
+    Echowave::SetGroupVolume(1, 100);
+    Echowave::SetGroupVolume(2, 100);
+}
+
 // The real libechowell.so beside this program, on the null device, with the generated sounds.
 TEST_F(SoundBank, RealLibraryLoadsTheGeneratedSounds) {
     Echowave::BindLibrary(nullptr);
@@ -211,7 +238,27 @@ TEST_F(SoundBank, RealLibraryLoadsTheGeneratedSounds) {
     }
     EXPECT_TRUE(Boxes.empty());
 
+    // The port's music volume is bound by name: at 0 the title music mixes to silence.
+    void* lib = dlopen((std::string(AEROTUSSLE_BIN_DIR) + "/libechowell.so").c_str(),
+                       RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(lib, nullptr);
+    auto mix = reinterpret_cast<int32_t (*)(int32_t, int16_t*, int32_t)>(dlsym(lib, "dsMixFrames"));
+    ASSERT_NE(mix, nullptr);
+    std::vector<int16_t> out(2 * 4800);
+    auto loudest = [&] {
+        EXPECT_EQ(mix(Echowave::SoundDevice, out.data(), 4800), 4800);
+        int peak = 0;
+        for (int16_t v : out) peak = std::max(peak, std::abs(int(v)));
+        return peak;
+    };
+    Echowave::SetGroupVolume(1, 0);
     Echowave::dsPlayLooping(Main2::SoundBuf[14]);
+    loudest();
+    EXPECT_EQ(loudest(), 0);
+    Echowave::SetGroupVolume(1, 100);
+    EXPECT_GT(loudest(), 1000);
+    dlclose(lib);
+
     Echowave::dsPlay(Main2::SoundBuf[1]);
     EXPECT_EQ(Echowave::IsPlaying(Main2::SoundBuf[14]), 1);
     EXPECT_EQ(Echowave::IsPlaying(Main2::SoundBuf[1]), 1);

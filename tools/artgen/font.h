@@ -1,9 +1,11 @@
-// The game's pixel font: 5x7 glyphs (with descenders) drawn at any integer scale.
+// The game's pixel font (contract/Font.h): 5x7 glyphs (with descenders) drawn at any integer
+// scale.
 #pragma once
 
 #include <string>
 
 #include "canvas.h"
+#include "contract/Font.h"
 
 namespace art {
 
@@ -14,8 +16,9 @@ struct TextStyle {
     int shade = -1;    // palette index for the lower half of each glyph (two-tone letters), or -1
 };
 
-inline constexpr int kFontHeight = 7;  // cap height; descenders go two rows below
-inline constexpr int kLineHeight = 10;
+// Cap height; descenders go two rows below.
+inline constexpr int kFontHeight = contract::font::kCapHeight;
+inline constexpr int kLineHeight = contract::font::kLineHeight;
 
 // Width in pixels of text at the given scale (no outline/shadow included).
 int TextWidth(const std::string& text, int scale = 1);

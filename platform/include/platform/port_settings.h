@@ -1,10 +1,13 @@
 // The port's own settings file: how the window is shown, kept apart from the game's settings.
 // Text, one `key=value` a line: mode=window|fullscreen, window=WxH+X+Y (X and Y may be
 // negative: 960x720-20+40; WxH alone is centred), integer_scale=0|1; the seats and key lines
-// below. Anything else, and any line that does not read as one of these, is skipped.
+// below; the options of the setup overlay: music_volume=0..100, effects_volume=0..100
+// (percent), calm_flashes=0|1. Anything else, and any line that does not read as one of
+// these, is skipped.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +45,11 @@ struct PortSettings {
                                                     "down", "flap", "second"};
     std::array<std::array<std::string, 6>, 2> keys;
 
+    // ---- The setup overlay's options: sound volumes and calmer flashes ----
+    int musicVolume = -1;    // percent 0..100; -1 unset (100)
+    int effectsVolume = -1;  // percent 0..100; -1 unset (100)
+    int calmFlashes = -1;    // -1 unset (off), 0 or 1
+
     bool operator==(const PortSettings&) const = default;
 };
 
@@ -57,6 +65,10 @@ PortSettings Load(const std::string& path);
 // through, and temporary files of stopped runs are removed. The folder is made if missing.
 // False with the reason in *error.
 bool Save(const std::string& path, const PortSettings& settings, std::string* error);
+// Load, change, Save: what the file holds besides the settings `change` touches is kept, so
+// writers of different settings never undo each other. False with the reason in *error.
+bool Update(const std::string& path, const std::function<void(PortSettings&)>& change,
+            std::string* error);
 // platform_paths::GameConfigDir() + "/port.cfg", "" when there is no config folder.
 std::string DefaultPath();
 

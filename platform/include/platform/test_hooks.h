@@ -22,3 +22,7 @@ bool PlatformHeadlessCommand(const std::string& command, std::string* error);
 size_t PlatformPendingEvents();
 // The keyboard fighters' keys the game last told (PlatformFighterKeys); zeros until it has.
 void PlatformToldFighterKeys(int32_t (&keys)[2][6]);
+
+// Draws the setup overlay (platform/overlay.h) over the last frame and shows it once, as the
+// window shows it while it is open; false without a host or when the host cannot show it.
+bool PlatformShowOverlay();
