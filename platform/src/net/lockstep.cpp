@@ -225,8 +225,8 @@ void LockstepJournal::Begin() {
         if (start.active & (1u << s))
             who += (who.empty() ? "" : ", ") + Fighter(s) + " " + session_->NameOf(s);
     Say("started: " + who + "; input delay " + std::to_string(delay_) + " frame" +
-        (delay_ == 1 ? "" : "s") + " (round trip " + std::to_string(session_->RoundTripMs()) +
-        " ms); you play " + Fighter(session_->MySlot()));
+        (delay_ == 1 ? "" : "s") + " for a round trip of " + std::to_string(start.rttMs) +
+        " ms; you play " + Fighter(session_->MySlot()));
     SetTitle(WindowTitle());
     // Keys pressed in the lobby were for the lobby.
     local_.Forget();

@@ -117,6 +117,7 @@ void Put(Writer& w, const Start& m) {
     w.U8(m.hostSlot);
     w.U32(m.clock);
     w.U8(m.tod);
+    w.U16(m.rttMs);
     for (const std::string& n : m.names) w.Text(n);
 }
 void Put(Writer& w, const File& m) {
@@ -184,7 +185,7 @@ bool Get(Reader& r, Lobby& m) {
 bool Get(Reader& r, Start& m) {
     if (!r.U8(m.delay) || m.delay < 1 || m.delay > kMaxDelay) return false;
     if (!r.Mask(m.active) || !r.Slot(m.hostSlot) || !(m.active & (1u << m.hostSlot))) return false;
-    if (!r.U32(m.clock) || !r.U8(m.tod) || m.tod > 59) return false;
+    if (!r.U32(m.clock) || !r.U8(m.tod) || m.tod > 59 || !r.U16(m.rttMs)) return false;
     for (int s = 0; s < kSlots; ++s) {
         if (!r.Text(m.names[s], kMaxName)) return false;
         // A slot in play has a name; one out of play has none.

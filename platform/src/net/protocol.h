@@ -85,6 +85,7 @@ struct Start {
     uint8_t hostSlot = 0;                   // in active
     uint32_t clock = 0;                     // the game clock at frame 0
     uint8_t tod = 0;                        // time-of-day seconds at that clock, 0..59
+    uint16_t rttMs = 0;                     // the round trip the delay covers
     std::array<std::string, kSlots> names;  // empty for slots not in play
 };
 struct File {

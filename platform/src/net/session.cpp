@@ -174,6 +174,8 @@ void Session::Handle(const Event& event) {
             return;
         case Event::Type::Receive: break;
     }
+    // Once the session is over, what is still on its way is of no use, nor a fault.
+    if (state_ != State::Joining && state_ != State::Lobby && state_ != State::Running) return;
     Message message;
     if (!Decode(event.data, message)) {
         Drop();
@@ -371,7 +373,9 @@ bool Session::Begin(uint32_t clock, int tod, std::string& why) {
         it = remotes_.erase(it);
     }
     start_ = Start{};
-    start_.delay = static_cast<uint8_t>(DelayFor(static_cast<uint32_t>(RoundTripMs())));
+    const int rtt = std::clamp(RoundTripMs(), 0, 0xFFFF);
+    start_.delay = static_cast<uint8_t>(DelayFor(static_cast<uint32_t>(rtt)));
+    start_.rttMs = static_cast<uint16_t>(rtt);
     start_.active = ActiveMask();
     start_.hostSlot = static_cast<uint8_t>(mySlot_);
     start_.clock = clock;

@@ -1,0 +1,530 @@
+#!/usr/bin/env python3
+"""Online sessions end to end: headless peers of the real program on 127.0.0.1.
+
+usage: session_cli.py EXE WORK CASE [ARGS...]
+
+cases:
+  play N versus|coin        N peers (2..4) play a scripted battle; every peer ends on the same
+                            state, and the peers' entries started the match
+  relay SECONDS             two guests reach the host through a relay that delays (20-150 ms
+                            round trips), drops, duplicates and reorders datagrams; the scripted
+                            play runs about SECONDS of game time (frames of 60 ms) without a
+                            desync
+  kill-guest                a guest killed mid-match: the others are told and go on to the end
+  kill-host                 the host killed mid-match: the guests end with a message, exit 1
+  refuse                    a wrong session code is refused, with a message on both sides
+  noise                     random datagrams at the host's port while a session plays
+  record                    each peer's --record replays alone with every checkpoint matching
+  desync                    a peer without sounds differs at frame 30: every peer stops, names
+                            the frame and keeps its recording
+"""
+import os
+import random
+import re
+import select
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import threading
+import time
+import heapq
+import json
+
+EXE, WORK, CASE = sys.argv[1], sys.argv[2], sys.argv[3]
+ARGS = sys.argv[4:]
+BIN = os.path.dirname(os.path.abspath(EXE))
+# A peer that has not ended this long after it should have is hung.
+HANG_SECONDS = 120
+
+failures = []
+
+
+def fail(what):
+    failures.append(what)
+    print("FAIL:", what, flush=True)
+
+
+def copy_program(folder, sounds=True):
+    """The program, its libraries and its data in a folder of its own (its settings too)."""
+    os.makedirs(folder, exist_ok=True)
+    for name in os.listdir(BIN):
+        wave = name.endswith(".wav") and len(name) == 6
+        if name in ("aerotussle", "libechowell.so", "liblumablit.so", "pal.bmp") or (
+            wave and sounds
+        ):
+            shutil.copy2(os.path.join(BIN, name), folder)
+    return os.path.join(folder, "aerotussle")
+
+
+class Peer:
+    """One headless peer: its process, and its stderr gathered line by line."""
+
+    def __init__(self, name, args, program=None):
+        self.name = name
+        self.dir = os.path.join(WORK, name)
+        os.makedirs(self.dir, exist_ok=True)
+        env = dict(os.environ)
+        env.update(
+            XDG_CONFIG_HOME=os.path.join(self.dir, "config"),
+            HOME=os.path.join(self.dir, "home"),
+            TMPDIR=self.dir,
+        )
+        self.proc = subprocess.Popen(
+            [program or EXE, "--headless", "--name", name] + args,
+            cwd=self.dir,
+            env=env,
+            stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE,
+            text=True,
+            errors="replace",
+        )
+        self.lines = []
+        self.out = ""
+        self.cond = threading.Condition()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+        self.stdout_reader = threading.Thread(target=self._read_stdout, daemon=True)
+        self.stdout_reader.start()
+
+    def _read(self):
+        for line in self.proc.stderr:
+            with self.cond:
+                self.lines.append(line.rstrip("\n"))
+                self.cond.notify_all()
+
+    def _read_stdout(self):
+        self.out = self.proc.stdout.read()
+
+    def wait_line(self, pattern, seconds=30):
+        """The first stderr line matching pattern (a regex match object), or None."""
+        rx = re.compile(pattern)
+        deadline = time.time() + seconds
+        with self.cond:
+            while True:
+                for line in self.lines:
+                    m = rx.search(line)
+                    if m:
+                        return m
+                left = deadline - time.time()
+                if left <= 0 or self.proc.poll() is not None and not self.reader.is_alive():
+                    return None
+                self.cond.wait(min(left, 0.2))
+
+    def finish(self, seconds=HANG_SECONDS):
+        try:
+            code = self.proc.wait(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+            fail(f"{self.name} hung")
+            code = None
+        self.reader.join(5)
+        self.stdout_reader.join(5)
+        return code
+
+    def text(self):
+        with self.cond:
+            return "\n".join(self.lines)
+
+    def has(self, pattern):
+        return re.search(pattern, self.text()) is not None
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+
+def host_port(host):
+    m = host.wait_line(r"hosting on UDP port (\d+)")
+    if not m:
+        host.proc.kill()
+        host.finish()
+        print(host.text())
+        raise SystemExit("FAIL: the host printed no port")
+    return int(m.group(1))
+
+
+# ---- Scripts ---------------------------------------------------------------------------------
+
+UP, DOWN, LEFT, RIGHT, FLAP, SECOND, ENTER, CTRL = 38, 40, 37, 39, 191, 226, 13, 17
+
+
+def tap(lines, frame, vk, hold=1):
+    lines.append((frame, f"keydown {vk}"))
+    lines.append((frame + hold, f"keyup {vk}"))
+
+
+def write_script(path, lines):
+    with open(path, "w") as f:
+        for frame, command in sorted(lines, key=lambda l: l[0]):
+            f.write(f"{frame} {command}\n")
+
+
+def menu_script(players, mode):
+    """The host's way from the opening to the fighter entry; the frame play may start."""
+    lines = []
+    tap(lines, 5, CTRL)
+    tap(lines, 30, DOWN)  # two to four players
+    tap(lines, 40, ENTER)
+    frame = 50
+    if mode == "coin":
+        tap(lines, frame, DOWN)
+        frame += 10
+    tap(lines, frame, ENTER)  # the mode
+    frame += 10
+    for _ in range(players - 2):
+        tap(lines, frame, DOWN)
+        frame += 10
+    tap(lines, frame, ENTER)  # the count, and the stage under the cursor
+    return lines, frame + 10
+
+
+def play_lines(lines, rng, start, end):
+    """Fighter keys pressed and released at random: steering, flapping, now and then up+flap."""
+    frame = start
+    keys = [UP, DOWN, LEFT, RIGHT, FLAP, FLAP, FLAP, SECOND]
+    while frame < end - 20:
+        vk = rng.choice(keys)
+        tap(lines, frame, vk, rng.randint(1, 12))
+        frame += rng.randint(2, 9)
+    return lines
+
+
+def session_scripts(players, mode, end, seed=1):
+    """Scripts for the host and each guest; each writes its state at frame `end`."""
+    rng = random.Random(seed)
+    host, play_from = menu_script(players, mode)
+    play_lines(host, rng, play_from, end)
+    host.append((end // 2, "state mid.json"))
+    host.append((end, "state end.json"))
+    guests = []
+    for g in range(players - 1):
+        lines = play_lines([], random.Random(seed * 10 + g), 0, end)
+        lines.append((end // 2, "state mid.json"))
+        lines.append((end, "state end.json"))
+        guests.append(lines)
+    return host, guests
+
+
+def start_session(players, mode, end, host_args=(), guest_args=(), port_of=None, seed=1,
+                  programs=None, relay=None):
+    host_lines, guest_lines = session_scripts(players, mode, end, seed)
+    os.makedirs(os.path.join(WORK, "host"), exist_ok=True)
+    write_script(os.path.join(WORK, "host", "script.txt"), host_lines)
+    host = Peer(
+        "host",
+        ["--script", "script.txt", "--frames", str(end + 1), "--host", "0",
+         "--players", str(players), "--code", "TEST42"] + list(host_args),
+        program=(programs or {}).get("host"),
+    )
+    port = host_port(host)
+    if relay:
+        port = relay.start(port)
+    guests = []
+    for g, lines in enumerate(guest_lines):
+        name = f"guest{g + 1}"
+        os.makedirs(os.path.join(WORK, name), exist_ok=True)
+        write_script(os.path.join(WORK, name, "script.txt"), lines)
+        guests.append(
+            Peer(
+                name,
+                ["--script", "script.txt", "--join", f"127.0.0.1:{port}", "--code", "test42"]
+                + list(guest_args),
+                program=(programs or {}).get(name),
+            )
+        )
+    return host, guests
+
+
+def state(peer, name):
+    try:
+        with open(peer.path(name)) as f:
+            return f.read()
+    except OSError:
+        return None
+
+
+def check_same_end(peers, end_name="end.json"):
+    ref = state(peers[0], end_name)
+    if ref is None:
+        fail(f"{peers[0].name} wrote no {end_name}")
+        return
+    for p in peers[1:]:
+        mine = state(p, end_name)
+        if mine is None:
+            fail(f"{p.name} wrote no {end_name}")
+        elif mine != ref:
+            fail(f"{p.name}'s {end_name} differs from {peers[0].name}'s")
+
+
+def report(peers):
+    for p in peers:
+        print(f"---- {p.name} (exit {p.proc.returncode})")
+        print(p.text())
+
+
+# ---- The relay -------------------------------------------------------------------------------
+
+
+class Relay:
+    """UDP between the guests and the host, datagram by datagram: each waits half of a round
+    trip drawn from [rtt_lo, rtt_hi] ms, some are lost, some come twice; the spread reorders."""
+
+    def __init__(self, rtt_lo, rtt_hi, drop=0.05, dup=0.03, seed=7):
+        self.lo, self.hi, self.drop, self.dup = rtt_lo / 2000.0, rtt_hi / 2000.0, drop, dup
+        self.rng = random.Random(seed)
+        self.sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.sock.bind(("127.0.0.1", 0))
+        self.upstream = {}  # guest address -> socket toward the host
+        self.guest_of = {}  # that socket -> guest address
+        self.queue = []  # (when, n, socket, data, address)
+        self.n = 0
+        self.counts = {"forwarded": 0, "dropped": 0, "duplicated": 0}
+        self.stop = False
+
+    def start(self, target_port):
+        self.target = ("127.0.0.1", target_port)
+        self.thread = threading.Thread(target=self._run, daemon=True)
+        self.thread.start()
+        return self.sock.getsockname()[1]
+
+    def _schedule(self, sock, data, address):
+        if self.rng.random() < self.drop:
+            self.counts["dropped"] += 1
+            return
+        copies = 2 if self.rng.random() < self.dup else 1
+        if copies == 2:
+            self.counts["duplicated"] += 1
+        for _ in range(copies):
+            when = time.monotonic() + self.rng.uniform(self.lo, self.hi)
+            self.n += 1
+            heapq.heappush(self.queue, (when, self.n, sock, data, address))
+
+    def _run(self):
+        while not self.stop:
+            now = time.monotonic()
+            while self.queue and self.queue[0][0] <= now:
+                _, _, sock, data, address = heapq.heappop(self.queue)
+                try:
+                    sock.sendto(data, address)
+                    self.counts["forwarded"] += 1
+                except OSError:
+                    pass
+            timeout = max(0.0, self.queue[0][0] - now) if self.queue else 0.05
+            readable, _, _ = select.select([self.sock] + list(self.guest_of), [], [], timeout)
+            for s in readable:
+                try:
+                    data, address = s.recvfrom(65536)
+                except OSError:
+                    continue
+                if s is self.sock:
+                    up = self.upstream.get(address)
+                    if up is None:
+                        up = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+                        up.bind(("127.0.0.1", 0))
+                        self.upstream[address] = up
+                        self.guest_of[up] = address
+                    self._schedule(up, data, self.target)
+                else:
+                    self._schedule(self.sock, data, self.guest_of[s])
+
+    def close(self):
+        self.stop = True
+        self.thread.join(5)
+
+
+# ---- Cases -----------------------------------------------------------------------------------
+
+
+def case_play(players, mode):
+    end = 1500
+    host, guests = start_session(players, mode, end)
+    peers = [host] + guests
+    for p in peers:
+        if p.finish() != 0:
+            fail(f"{p.name} exited {p.proc.returncode}")
+    check_same_end(peers)
+    check_same_end(peers, "mid.json")
+    mid = state(host, "mid.json")
+    if mid:
+        d = json.loads(mid)
+        # Every guest entered through its own slot, so the match began.
+        if d["InMatch"] != -1 or d["PlayerCountIdx"] != players - 1:
+            fail(f"no {players}-player match at frame {end // 2}: InMatch {d['InMatch']}, "
+                 f"PlayerCountIdx {d['PlayerCountIdx']}")
+        if (mode == "coin") != (d["CoinMode"] == -1):
+            fail(f"not a {mode} battle")
+    for p in peers:
+        if p.has("desync"):
+            fail(f"{p.name} saw a desync")
+    return peers
+
+
+def case_relay(seconds):
+    frames = int(seconds * 1000 / 60)
+    relay = Relay(20, 150)
+    host, guests = start_session(3, "versus", frames, relay=relay)
+    peers = [host] + guests
+    for p in peers:
+        if p.finish(HANG_SECONDS + seconds * 3) != 0:
+            fail(f"{p.name} exited {p.proc.returncode}")
+    relay.close()
+    print("relay:", relay.counts)
+    check_same_end(peers)
+    if relay.counts["dropped"] == 0 or relay.counts["duplicated"] == 0:
+        fail("the relay dropped or duplicated nothing")
+    if not host.has(r"input delay [2-8] frames"):
+        fail("the delay was not chosen from the relay's round trip")
+    return peers
+
+
+def case_kill(which):
+    end = 1500
+    host, guests = start_session(3, "versus", end, guest_args=())
+    peers = [host] + guests
+    # Mid-match: once the host has written its state at the middle.
+    deadline = time.time() + 60
+    while not os.path.exists(host.path("mid.json")) and time.time() < deadline:
+        time.sleep(0.005)
+    victim = guests[0] if which == "guest" else host
+    victim.proc.send_signal(signal.SIGKILL)
+    victim.finish(10)
+    others = [p for p in peers if p is not victim]
+    if which == "guest":
+        for p in others:
+            if p.finish() != 0:
+                fail(f"{p.name} exited {p.proc.returncode}")
+            if not p.has(r"guest1 \(fighter 2\) timed out at frame \d+; the session goes on"):
+                fail(f"{p.name} was not told that guest1 timed out")
+        check_same_end(others)
+    else:
+        for p in others:
+            code = p.finish(40)
+            if code != 1:
+                fail(f"{p.name} exited {code}, not 1")
+            if not p.has(r"lost the host \(no answer for 10 s\)"):
+                fail(f"{p.name} did not say it lost the host")
+    return peers
+
+
+def case_refuse():
+    host = Peer("host", ["--host", "0", "--players", "3", "--code", "RIGHT1"])
+    port = host_port(host)
+    guest = Peer("guest", ["--join", f"127.0.0.1:{port}", "--code", "WRONG1"])
+    code = guest.finish(30)
+    if code != 1:
+        fail(f"the refused guest exited {code}, not 1")
+    if not guest.has(r"refused by the host: wrong session code"):
+        fail("the guest did not say why it was refused")
+    if not host.wait_line(r"refused 127\.0\.0\.1:\d+: wrong session code", 10):
+        fail("the host did not say it refused a guest")
+    host.proc.send_signal(signal.SIGTERM)
+    if host.finish(30) != 0:
+        fail(f"the host exited {host.proc.returncode} after SIGTERM in its lobby")
+    return [host, guest]
+
+
+def case_noise():
+    stop = False
+    sent = [0]
+
+    def noise(port):
+        rng = random.Random(3)
+        s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        while not stop:
+            size = rng.choice([1, 2, 4, 8, 12, 24, 48, 100, 600, 1400])
+            data = bytes(rng.getrandbits(8) for _ in range(size))
+            try:
+                s.sendto(data, ("127.0.0.1", port))
+                sent[0] += 1
+            except OSError:
+                pass
+            time.sleep(0.0005)
+
+    end = 1200
+    host, guests = start_session(2, "coin", end)
+    port = int(host.wait_line(r"hosting on UDP port (\d+)").group(1))
+    t = threading.Thread(target=noise, args=(port,), daemon=True)
+    t.start()
+    peers = [host] + guests
+    for p in peers:
+        if p.finish() != 0:
+            fail(f"{p.name} exited {p.proc.returncode}")
+    stop = True
+    t.join(5)
+    print("noise datagrams sent:", sent[0])
+    if sent[0] < 100:
+        fail("too little noise was sent")
+    check_same_end(peers)
+    return peers
+
+
+def case_record():
+    end = 700
+    host, guests = start_session(2, "versus", end, host_args=["--record", "session.rec"],
+                                 guest_args=["--record", "session.rec"])
+    peers = [host] + guests
+    for p in peers:
+        if p.finish() != 0:
+            fail(f"{p.name} exited {p.proc.returncode}")
+    for p in peers:
+        r = subprocess.run([EXE, "--headless", "--replay", "session.rec"], cwd=p.dir,
+                           capture_output=True, text=True, timeout=HANG_SECONDS)
+        m = re.search(r"replay matched (\d+) checkpoints", r.stdout)
+        if r.returncode != 0 or not m or int(m.group(1)) < end // 100:
+            fail(f"{p.name}'s recording did not replay: {r.returncode} {r.stdout} {r.stderr}")
+    return peers
+
+
+def case_desync():
+    programs = {
+        "host": copy_program(os.path.join(WORK, "prog-host")),
+        "guest1": copy_program(os.path.join(WORK, "prog-guest"), sounds=False),
+    }
+    host, guests = start_session(2, "versus", 600, programs=programs)
+    peers = [host] + guests
+    for p in peers:
+        if p.finish() != 1:
+            fail(f"{p.name} exited {p.proc.returncode}, not 1")
+        m = re.search(r"this side's recording: (\S+)", p.text())
+        if not p.has(r"^desync at frame 30$") and not re.search(r"(?m)^desync at frame 30$",
+                                                               p.text()):
+            fail(f"{p.name} did not say 'desync at frame 30'")
+        if not m or not os.path.exists(m.group(1)):
+            fail(f"{p.name} kept no recording")
+    return peers
+
+
+def main():
+    shutil.rmtree(WORK, ignore_errors=True)
+    os.makedirs(WORK)
+    if CASE == "play":
+        peers = case_play(int(ARGS[0]), ARGS[1])
+    elif CASE == "relay":
+        peers = case_relay(float(ARGS[0]))
+    elif CASE in ("kill-guest", "kill-host"):
+        peers = case_kill(CASE.split("-")[1])
+    elif CASE == "refuse":
+        peers = case_refuse()
+    elif CASE == "noise":
+        peers = case_noise()
+    elif CASE == "record":
+        peers = case_record()
+    elif CASE == "desync":
+        peers = case_desync()
+    else:
+        raise SystemExit(f"unknown case {CASE}")
+    if failures:
+        report(peers)
+        print(f"{len(failures)} failure(s)")
+        return 1
+    for p in peers:
+        last = [l for l in p.text().splitlines() if "frames in" in l]
+        if last:
+            print(f"{p.name}: {last[-1]}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
