@@ -82,21 +82,24 @@ TEST(NetSlotDevices, TitlePagesTakeOnlyTheHostsKeysAsFighter1s) {
 TEST(NetSlotDevices, MenuKeysAreTheHostsOnly) {
     const uint32_t enterTap = W({}, {{kEnter, 1}});
     Play({{{0, enterTap, 0, 0}, 0b11, 0, Menus(true), ""},
-          {{enterTap, 0, 0, 0}, 0b11, 0, Menus(true), "k13+ k13-"},
-          {{W({kEsc, kCtrl}), 0, 0, 0}, 0b11, 0, Menus(false), "k17+ k27+"}},
+          {{enterTap, 0, 0, 0}, 0b11, 0, Menus(true), "k13+"},
+          {{W({kEsc, kCtrl}), 0, 0, 0}, 0b11, 0, Menus(false), "k13- k17+ k27+"}},
          "menu keys");
 }
 
 TEST(NetSlotDevices, PressesBetweenFramesAreKept) {
     Play(
-        {// a tap within one frame goes down and up
-         {{W({}, {{kA, 1}}), 0, 0, 0}, 1, 0, Menus(false), "k191+ k191-"},
-         // held, then pressed again while held: once more down (as a repeat)
+        {// pressed and let go between two frames: held for one frame
+         {{W({}, {{kA, 1}}), 0, 0, 0}, 1, 0, Menus(false), "k191+"},
+         {{0, 0, 0, 0}, 1, 0, Menus(false), "k191-"},
+         // held down
          {{W({kA}, {{kA, 1}}), 0, 0, 0}, 1, 0, Menus(false), "k191+"},
+         // pressed again while held: once more down (as a repeat)
          {{W({kA}, {{kA, 2}}), 0, 0, 0}, 1, 0, Menus(false), "k191+ k191+"},
          {{W({kA}), 0, 0, 0}, 1, 0, Menus(false), ""},
-         // released, then tapped twice in the same frame
-         {{W({}, {{kA, 2}}), 0, 0, 0}, 1, 0, Menus(false), "k191+ k191+ k191-"}},
+         // let go and tapped twice: down again once, and let go a frame later
+         {{W({}, {{kA, 2}}), 0, 0, 0}, 1, 0, Menus(false), "k191+ k191+"},
+         {{0, 0, 0, 0}, 1, 0, Menus(false), "k191-"}},
         "presses");
 }
 

@@ -153,14 +153,19 @@ void SlotDevices::Apply(const std::array<uint32_t, 4>& words, uint8_t active, in
     else if (steering_) sink.Cursor(kCentre, kCentre);
     steering_ = steer;
 
-    // A press the frame held and released goes down and up again; a key still held from
-    // before and pressed again goes down once more (as a key's repeat does).
+    // A press made and let go since the frame before holds the key for this frame, as a
+    // press the game saw would; more presses of a key already down go down again, as a key's
+    // repeat does.
     auto change = [](bool& down, bool heldNow, int n, auto apply) {
         n = std::min(n, kMaxPresses);
-        if (heldNow && !down && n == 0) n = 1;
+        const bool want = heldNow || n > 0;
+        if (want && !down) {
+            apply(true);
+            n = std::max(n - 1, 0);
+        }
         for (int i = 0; i < n; ++i) apply(true);
-        if (!heldNow && (down || n > 0)) apply(false);
-        down = heldNow;
+        if (!want && down) apply(false);
+        down = want;
     };
     for (int vk = 1; vk < 256; ++vk)
         change(keyDown_[vk], held[vk], presses[vk], [&](bool d) { sink.Key(vk, d); });

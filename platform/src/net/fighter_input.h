@@ -53,8 +53,9 @@ public:
 // Every peer's input of a frame onto the game's devices, at the frame's start. Slots 0 and 1
 // press the keys of their key tables; slot 2 moves the mouse fighter's cursor off the centre
 // toward the direction held and presses its buttons; slot 3 is the joystick. The menu keys are
-// the host's. On the title pages only the host's input counts, as fighter 0's keys. A key is
-// released when its input is, when the key tables change or when the slot stops counting.
+// the host's. On the title pages only the host's input counts, as fighter 0's keys. A press
+// made and let go between two frames holds for one frame. A key is released when its input is,
+// when the key tables change or when the slot stops counting.
 class SlotDevices {
 public:
     void Apply(const std::array<uint32_t, 4>& words, uint8_t active, int hostSlot,

@@ -62,7 +62,7 @@ public:
 
     // ---- This peer's devices: they feed its slot only
     void Key(int vk, bool down) override {
-        if (!started_ && down) {
+        if (!playing_ && down) {
             if (vk == vk::Enter) startKey_ = true;
             if (vk == vk::Esc) leaveKey_ = true;
         }
@@ -71,7 +71,7 @@ public:
     void MouseButton(int, bool) override {}
     void Close() override {
         closing_ = true;
-        if (!started_) return;  // the lobby ends the run
+        if (!playing_) return;  // the lobby ends the run
         if (rec_) rec_->Close();
         ApplyClose();
     }
@@ -193,6 +193,7 @@ private:
     lockstep::SlotDevices devices_;
 
     bool started_ = false, finished_ = false, closing_ = false;
+    bool playing_ = false;  // the lobby is behind
     bool startKey_ = false, leaveKey_ = false;
     std::string lobbyText_;
     int delay_ = 1, hostSlot_ = 0;
@@ -214,6 +215,7 @@ private:
 void LockstepJournal::Begin() {
     started_ = true;
     if (!Lobby()) return;
+    playing_ = true;
     const net::Start& start = session_->StartInfo();
     delay_ = start.delay;
     hostSlot_ = start.hostSlot;
