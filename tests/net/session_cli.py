@@ -17,11 +17,12 @@ cases:
   record                    each peer's --record replays alone with every checkpoint matching
   desync                    a peer without sounds differs at frame 30: every peer stops, names
                             the frame and keeps its recording
+  settings                  the guest plays with the host's settings file and leaves its own
+                            alone, also when it closes its window
 """
 import os
 import random
 import re
-import select
 import shutil
 import signal
 import socket
@@ -29,10 +30,12 @@ import subprocess
 import sys
 import threading
 import time
-import heapq
 import json
 
-EXE, WORK, CASE = sys.argv[1], sys.argv[2], sys.argv[3]
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from relay import Relay  # noqa: E402
+
+EXE, WORK, CASE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), sys.argv[3]
 ARGS = sys.argv[4:]
 BIN = os.path.dirname(os.path.abspath(EXE))
 # A peer that has not ended this long after it should have is hung.
@@ -207,9 +210,11 @@ def session_scripts(players, mode, end, seed=1):
     return host, guests
 
 
-def start_session(players, mode, end, host_args=(), guest_args=(), port_of=None, seed=1,
-                  programs=None, relay=None):
+def start_session(players, mode, end, host_args=(), guest_args=(), seed=1, programs=None,
+                  relay=None, guest_extra=()):
     host_lines, guest_lines = session_scripts(players, mode, end, seed)
+    for lines in guest_lines:
+        lines.extend(guest_extra)
     os.makedirs(os.path.join(WORK, "host"), exist_ok=True)
     write_script(os.path.join(WORK, "host", "script.txt"), host_lines)
     host = Peer(
@@ -262,76 +267,6 @@ def report(peers):
     for p in peers:
         print(f"---- {p.name} (exit {p.proc.returncode})")
         print(p.text())
-
-
-# ---- The relay -------------------------------------------------------------------------------
-
-
-class Relay:
-    """UDP between the guests and the host, datagram by datagram: each waits half of a round
-    trip drawn from [rtt_lo, rtt_hi] ms, some are lost, some come twice; the spread reorders."""
-
-    def __init__(self, rtt_lo, rtt_hi, drop=0.05, dup=0.03, seed=7):
-        self.lo, self.hi, self.drop, self.dup = rtt_lo / 2000.0, rtt_hi / 2000.0, drop, dup
-        self.rng = random.Random(seed)
-        self.sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-        self.sock.bind(("127.0.0.1", 0))
-        self.upstream = {}  # guest address -> socket toward the host
-        self.guest_of = {}  # that socket -> guest address
-        self.queue = []  # (when, n, socket, data, address)
-        self.n = 0
-        self.counts = {"forwarded": 0, "dropped": 0, "duplicated": 0}
-        self.stop = False
-
-    def start(self, target_port):
-        self.target = ("127.0.0.1", target_port)
-        self.thread = threading.Thread(target=self._run, daemon=True)
-        self.thread.start()
-        return self.sock.getsockname()[1]
-
-    def _schedule(self, sock, data, address):
-        if self.rng.random() < self.drop:
-            self.counts["dropped"] += 1
-            return
-        copies = 2 if self.rng.random() < self.dup else 1
-        if copies == 2:
-            self.counts["duplicated"] += 1
-        for _ in range(copies):
-            when = time.monotonic() + self.rng.uniform(self.lo, self.hi)
-            self.n += 1
-            heapq.heappush(self.queue, (when, self.n, sock, data, address))
-
-    def _run(self):
-        while not self.stop:
-            now = time.monotonic()
-            while self.queue and self.queue[0][0] <= now:
-                _, _, sock, data, address = heapq.heappop(self.queue)
-                try:
-                    sock.sendto(data, address)
-                    self.counts["forwarded"] += 1
-                except OSError:
-                    pass
-            timeout = max(0.0, self.queue[0][0] - now) if self.queue else 0.05
-            readable, _, _ = select.select([self.sock] + list(self.guest_of), [], [], timeout)
-            for s in readable:
-                try:
-                    data, address = s.recvfrom(65536)
-                except OSError:
-                    continue
-                if s is self.sock:
-                    up = self.upstream.get(address)
-                    if up is None:
-                        up = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-                        up.bind(("127.0.0.1", 0))
-                        self.upstream[address] = up
-                        self.guest_of[up] = address
-                    self._schedule(up, data, self.target)
-                else:
-                    self._schedule(self.sock, data, self.guest_of[s])
-
-    def close(self):
-        self.stop = True
-        self.thread.join(5)
 
 
 # ---- Cases -----------------------------------------------------------------------------------
@@ -477,6 +412,41 @@ def case_record():
     return peers
 
 
+def case_settings():
+    host_settings = "5\r\n0.9\r\n30\r\n#FALSE#\r\n#FALSE#\r\n"
+    guest_settings = b"9\r\n3\r\n0\r\n#TRUE#\r\n#TRUE#\r\n"
+    programs = {
+        "host": copy_program(os.path.join(WORK, "prog-host")),
+        "guest1": copy_program(os.path.join(WORK, "prog-guest")),
+    }
+    with open(os.path.join(WORK, "prog-host", "Config.UAC"), "w", newline="") as f:
+        f.write(host_settings)
+    guest_file = os.path.join(WORK, "prog-guest", "Config.UAC")
+    with open(guest_file, "wb") as f:
+        f.write(guest_settings)
+    before = os.stat(guest_file).st_mtime_ns
+    # The guest closes its window at the end: a close writes the settings, but not a guest's.
+    host, guests = start_session(2, "versus", 400, programs=programs,
+                                 guest_extra=[(400, "close")])
+    peers = [host] + guests
+    for p in peers:
+        if p.finish() != 0:
+            fail(f"{p.name} exited {p.proc.returncode}")
+    check_same_end(peers, "mid.json")
+    mid = state(guests[0], "mid.json")
+    if mid:
+        d = json.loads(mid)
+        if (d["StockSetting"], d["FrameDelay"], d["AltKeyLayout"]) != (5, 30, 0):
+            fail(f"the guest did not play with the host's settings: {d['StockSetting']}, "
+                 f"{d['FrameDelay']}, {d['AltKeyLayout']}")
+    with open(guest_file, "rb") as f:
+        if f.read() != guest_settings or os.stat(guest_file).st_mtime_ns != before:
+            fail("the guest's settings file was written")
+    if not guests[0].has(r"session: 4\d\d frames in"):
+        fail("the guest did not play to its close")
+    return peers
+
+
 def case_desync():
     programs = {
         "host": copy_program(os.path.join(WORK, "prog-host")),
@@ -513,6 +483,8 @@ def main():
         peers = case_record()
     elif CASE == "desync":
         peers = case_desync()
+    elif CASE == "settings":
+        peers = case_settings()
     else:
         raise SystemExit(f"unknown case {CASE}")
     if failures:

@@ -233,9 +233,10 @@ void LockstepJournal::Begin() {
     // Keys pressed in the lobby were for the lobby.
     local_.Forget();
     startMs_ = SteadyMs();
-    SendLocal(0);
     net::Frame set;
-    if (WaitForFrame(0, set)) ApplySet(set);
+    const bool got = WaitForFrame(0, set);
+    SendLocal(0);
+    if (got) ApplySet(set);
     lastCpuNs_ = ThreadCpuNs();
 }
 
@@ -355,9 +356,11 @@ void LockstepJournal::FramePresented(long frame) {
     if (checkpoint) rec_->Checkpoint(frame, state);
     if (rec_) rec_->FramePresented();
     if (hash) session_->SendHash(static_cast<uint32_t>(frame), state);
-    if (!closing_) SendLocal(frame);
     net::Frame set;
-    if (WaitForFrame(frame, set)) ApplySet(set);
+    const bool got = WaitForFrame(frame, set);
+    // Sampled as the frame can start, so that the delay is the frames between, no more.
+    if (!closing_) SendLocal(frame);
+    if (got) ApplySet(set);
     lastCpuNs_ = ThreadCpuNs();
     sessionCpuNs_ += lastCpuNs_ - cpu;
 }
