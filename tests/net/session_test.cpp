@@ -275,19 +275,23 @@ TEST(NetSession, TheHostsEndReachesItsGuests) {
     EXPECT_EQ(s.guests[0]->EndFrame(), 1234u);
 }
 
-// An admitted guest sends what it must not: each message is dropped and counted, and the
-// session goes on as if it had not come.
-TEST(NetSession, DropsMessagesOutOfTurnFromAGuest) {
-    std::unique_ptr<Session> host = Open(HostOptions());
-    std::string error;
-    std::unique_ptr<Transport> raw = Transport::Connect("127.0.0.1", host->Port(), error);
-    ASSERT_TRUE(raw) << error;
+// A guest made by hand, to send what a real one would not: it says hello with the code and
+// answers the host's pings, and nothing else unless told.
+struct RawGuest {
+    std::unique_ptr<Transport> raw;
     PeerId toHost = -1;
     bool welcomed = false;
-    Event e;
-    auto pump = [&](int rounds) {
+
+    explicit RawGuest(const Session& host) {
+        std::string error;
+        raw = Transport::Connect("127.0.0.1", host.Port(), error);
+        EXPECT_TRUE(raw) << error;
+    }
+    void Send(const std::string& bytes) { raw->Send(toHost, bytes); }
+    void Pump(Session& host, int rounds = 1) {
+        Event e;
         for (int i = 0; i < rounds; ++i) {
-            host->Service(1);
+            host.Service(1);
             while (raw->Poll(e, 0)) {
                 Message m;
                 if (e.type == Event::Type::Connect) {
@@ -295,20 +299,29 @@ TEST(NetSession, DropsMessagesOutOfTurnFromAGuest) {
                     Hello h;
                     h.build = kBuild;
                     h.code = "TEST42";
-                    raw->Send(toHost, Encode(h));
+                    Send(Encode(h));
                 } else if (e.type == Event::Type::Receive && Decode(e.data, m)) {
                     welcomed = welcomed || std::holds_alternative<Welcome>(m);
-                    if (const Ping* p = std::get_if<Ping>(&m))
-                        raw->Send(toHost, Encode(Pong{p->stamp}));
+                    if (const Ping* p = std::get_if<Ping>(&m)) Send(Encode(Pong{p->stamp}));
                 }
             }
         }
-    };
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!(welcomed && host->Ready()) && std::chrono::steady_clock::now() < until) pump(1);
-    ASSERT_TRUE(welcomed && host->Ready());
-    std::string why;
-    ASSERT_TRUE(host->Begin(0, 0, why)) << why;
+    }
+    // Pumps until the host has started the session with this guest in it.
+    bool Started(Session& host) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!(welcomed && host.Ready()) && std::chrono::steady_clock::now() < until) Pump(host);
+        std::string why;
+        return welcomed && host.Begin(0, 0, why);
+    }
+};
+
+// An admitted guest sends what it must not: each message is dropped and counted, and the
+// session goes on as if it had not come.
+TEST(NetSession, DropsMessagesOutOfTurnFromAGuest) {
+    std::unique_ptr<Session> host = Open(HostOptions());
+    RawGuest guest(*host);
+    ASSERT_TRUE(guest.Started(*host));
     const uint64_t before = host->Dropped();
     const std::string hostile[] = {
         std::string("\x07garbage", 8),  // no such shape
@@ -320,21 +333,43 @@ TEST(NetSession, DropsMessagesOutOfTurnFromAGuest) {
         Encode(Hash{300, 1}),           // beyond the frames made
         Encode(Hello{}),                // once is enough
     };
-    for (const std::string& m : hostile) raw->Send(toHost, m);
-    pump(50);
+    for (const std::string& m : hostile) guest.Send(m);
+    guest.Pump(*host, 50);
     EXPECT_EQ(host->Dropped() - before, std::size(hostile));
     EXPECT_EQ(host->GetState(), Session::State::Running);
     // Its right input still counts.
-    raw->Send(toHost, Encode(Input{1, 9}));
+    guest.Send(Encode(Input{1, 9}));
     host->SendInput(1, 4);
     Frame f;
     bool got = false;
     for (int i = 0; i < 500 && !got; ++i) {
-        pump(1);
+        guest.Pump(*host);
         got = host->TakeFrame(1, f);
     }
     ASSERT_TRUE(got);
     EXPECT_EQ(f.bits[1], 9u);
+}
+
+// A guest that answers the pings but sends no input would hold the session for ever: after
+// the timeout it is gone, and the others go on.
+TEST(NetSession, AGuestThatSendsNoInputTimesOut) {
+    std::unique_ptr<Session> host = Open(HostOptions());
+    RawGuest guest(*host);
+    ASSERT_TRUE(guest.Started(*host));
+    host->SendInput(1, 4);
+    Frame f;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool got = false;
+    while (!got && std::chrono::steady_clock::now() < until) {
+        guest.Pump(*host);
+        got = host->TakeFrame(1, f);
+    }
+    ASSERT_TRUE(got);
+    EXPECT_EQ(f.active, 0b01);
+    const std::vector<std::string> notices = host->TakeNotices();
+    ASSERT_FALSE(notices.empty());
+    EXPECT_NE(notices.back().find("(fighter 2) timed out at frame 1"), std::string::npos)
+        << notices.back();
 }
 
 TEST(NetSession, DelayCoversTheRoundTrip) {

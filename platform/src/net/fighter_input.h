@@ -19,7 +19,9 @@ inline constexpr int kFighterButtons = kEsc;
 inline constexpr int kPressShift = kButtons;
 inline constexpr int kMaxPresses = 3;
 inline bool Held(uint32_t word, int b) { return (word >> b) & 1; }
-inline int Presses(uint32_t word, int b) { return (word >> (kPressShift + 2 * b)) & 3; }
+inline int Presses(uint32_t word, int b) {
+    return static_cast<int>((word >> (kPressShift + 2 * b)) & 3u);
+}
 uint32_t Word(const bool held[kButtons], const int presses[kButtons]);
 
 // The local devices' input for this peer's slot: the keyboard's fighter-1 keys (arrows, / and

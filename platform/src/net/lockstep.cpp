@@ -376,6 +376,12 @@ bool LockstepJournal::WaitForFrame(long frame, net::Frame& set) {
         if (got) break;
         // A signal asking the run to end is taken by the game's next read.
         if (Over() || closing_ || EndSignalCaught()) break;
+        // The host drops a peer that keeps it waiting this long; waiting longer still, a
+        // guest gives up on a host that answers but sends no frames.
+        if (SteadyMs() - since > 2 * net::kTimeoutMs) {
+            Fail("no frame from the host for " + std::to_string(2 * net::kTimeoutMs / 1000) + " s");
+            break;
+        }
         if (SteadyMs() - since >= net::kWaitingNoticeMs &&
             (!told || session_->WaitingFor() != toldOf)) {
             told = true;

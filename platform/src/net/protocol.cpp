@@ -163,7 +163,7 @@ bool Get(Reader& r, Hello& m) {
     uint8_t slot = 0;
     if (!r.Text(m.code, kMaxCode) || !r.Text(m.name, kMaxName) || !r.U8(slot)) return false;
     if (slot != 0xFF && slot >= kSlots) return false;
-    m.slot = slot == 0xFF ? -1 : static_cast<int8_t>(slot);
+    m.slot = slot == 0xFF ? -1 : static_cast<int>(slot);
     return r.AtEnd();
 }
 bool Get(Reader& r, Refuse& m) {

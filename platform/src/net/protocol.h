@@ -62,7 +62,7 @@ struct Hello {
     std::string build;
     // Read only when protocol is ours (a later protocol may lay the rest out otherwise).
     std::string code, name;
-    int8_t slot = -1;  // the fighter slot asked for, -1: the next free one
+    int slot = -1;  // the fighter slot asked for (0..3), -1: the next free one
 };
 struct Refuse {
     std::string reason;

@@ -128,6 +128,16 @@ void Session::Service(uint32_t waitMs) {
             waiting_ = waiting;
             Broadcast(Waiting{waiting_});
         }
+        // A guest that answers but sends no input holds everyone: it has timed out too.
+        if (waiting && Now() - completeSince_ > kTimeoutMs) {
+            std::vector<PeerId> stuck;
+            for (int s = 0; s < kSlots; ++s)
+                if ((waiting & (1u << s)) && slots_[s].peer >= 0) stuck.push_back(slots_[s].peer);
+            for (PeerId peer : stuck) {
+                transport_->Drop(peer);
+                PeerGone(peer, true);
+            }
+        }
     }
     transport_->Flush();
 }
@@ -150,7 +160,7 @@ void Session::Handle(const Event& event) {
                 hello.build = build_;
                 hello.code = code_;
                 hello.name = name_;
-                hello.slot = static_cast<int8_t>(options_.slot);
+                hello.slot = options_.slot;
                 SendTo(hostPeer_, hello);
             }
             return;

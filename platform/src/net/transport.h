@@ -6,8 +6,9 @@
 #include <memory>
 #include <string>
 
-struct _ENetHost;
-struct _ENetPeer;
+// ENet's own struct tags, declared ahead so that its header stays in transport.cpp.
+struct _ENetHost;  // NOLINT(bugprone-reserved-identifier)
+struct _ENetPeer;  // NOLINT(bugprone-reserved-identifier)
 
 namespace net {
 
@@ -25,8 +26,9 @@ class Transport {
 public:
     // The host's end: listens on port (0: one the system picks) on every address.
     static std::unique_ptr<Transport> Listen(uint16_t port, int maxPeers, std::string& error);
-    // A guest's end: starts connecting to host:port; Connect (or Disconnect) follows.
-    static std::unique_ptr<Transport> Connect(const std::string& host, uint16_t port,
+    // A guest's end: starts connecting to name:port (a host name or address); Connect (or
+    // Disconnect) follows.
+    static std::unique_ptr<Transport> Connect(const std::string& name, uint16_t port,
                                               std::string& error);
     ~Transport();
     Transport(const Transport&) = delete;
@@ -37,15 +39,15 @@ public:
     // Sends what is queued, then waits up to waitMs for one event. False: none came.
     bool Poll(Event& event, uint32_t waitMs);
     // Queued; sent at the next Poll or Flush.
-    void Send(PeerId peer, const std::string& bytes);
+    void Send(PeerId id, const std::string& bytes);
     void Flush();
     // Asks the peer to disconnect, saying goodbye, once what is queued for it is sent; its
     // Disconnect event follows (or, once the timeout passes, comes by itself).
-    void Disconnect(PeerId peer);
+    void Disconnect(PeerId id);
     // Drops the peer at once, without a word to it and without an event.
-    void Drop(PeerId peer);
+    void Drop(PeerId id);
     // "address:port" of a peer, for messages.
-    std::string Address(PeerId peer) const;
+    std::string Address(PeerId id) const;
     // Bytes handed to the network so far (ENet's own headers, acknowledgements and resends
     // included).
     uint64_t BytesSent();
