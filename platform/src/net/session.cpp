@@ -229,13 +229,7 @@ void Session::HostReceive(PeerId peer, const Message& message) {
         Advance();
     } else if (const Hash* hash = std::get_if<Hash>(&message)) {
         if (!running || hash->frame % kHashEvery != 0 || hash->frame > nextSet_) return Drop();
-        auto mine = myHashes_.find(hash->frame);
-        if (mine != myHashes_.end()) {
-            CompareHash(hash->frame, hash->hash, mine->second);
-        } else {
-            theirHashes_[hash->frame][r.slot] = hash->hash;
-            while (theirHashes_.size() > kHashesKept) theirHashes_.erase(theirHashes_.begin());
-        }
+        TheirHash(*hash, r.slot);
     } else if (const Desync* desync = std::get_if<Desync>(&message)) {
         if (!running || desync->frame > nextSet_) return Drop();
         Desynced(desync->frame);
@@ -459,13 +453,7 @@ void Session::GuestReceive(const Message& message) {
         ++received_;
     } else if (const Hash* hash = std::get_if<Hash>(&message)) {
         if (!running || hash->frame % kHashEvery != 0 || hash->frame > received_) return Drop();
-        auto mine = myHashes_.find(hash->frame);
-        if (mine != myHashes_.end()) {
-            CompareHash(hash->frame, hash->hash, mine->second);
-        } else {
-            theirHashes_[hash->frame][-1] = hash->hash;
-            while (theirHashes_.size() > kHashesKept) theirHashes_.erase(theirHashes_.begin());
-        }
+        TheirHash(*hash, -1);
     } else if (const Desync* desync = std::get_if<Desync>(&message)) {
         if (!running) return Drop();
         Desynced(desync->frame);
@@ -620,6 +608,14 @@ void Session::SendHash(uint32_t frame, uint64_t hash) {
         theirHashes_.erase(theirs);
     }
     transport_->Flush();
+}
+
+void Session::TheirHash(const Hash& hash, int from) {
+    auto mine = myHashes_.find(hash.frame);
+    if (mine != myHashes_.end()) return CompareHash(hash.frame, hash.hash, mine->second);
+    // Kept until this side has its own.
+    theirHashes_[hash.frame][from] = hash.hash;
+    while (theirHashes_.size() > kHashesKept) theirHashes_.erase(theirHashes_.begin());
 }
 
 void Session::CompareHash(uint32_t frame, uint64_t theirs, uint64_t mine) {

@@ -145,6 +145,8 @@ private:
     void SendLobby();
     // Host: every frame whose inputs are all here becomes a set.
     void Advance();
+    // Another peer's hash (from: its slot, or -1 for the host's).
+    void TheirHash(const Hash& hash, int from);
     void CompareHash(uint32_t frame, uint64_t theirs, uint64_t mine);
     void Desynced(uint32_t frame);
     uint8_t ActiveMask() const;
