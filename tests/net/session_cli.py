@@ -4,8 +4,9 @@
 usage: session_cli.py EXE WORK CASE [ARGS...]
 
 cases:
-  play N versus|coin        N peers (2..4) play a scripted battle; every peer ends on the same
-                            state, and the peers' entries started the match
+  play N versus|coin [S]    N peers (2..4) play a scripted battle, the host as fighter S (1 by
+                            default); every peer ends on the same state, and the peers' entries
+                            started the match
   relay SECONDS             two guests reach the host through a relay that delays (20-150 ms
                             round trips), drops, duplicates and reorders datagrams; the scripted
                             play runs about SECONDS of game time (frames of 60 ms) without a
@@ -272,9 +273,10 @@ def report(peers):
 # ---- Cases -----------------------------------------------------------------------------------
 
 
-def case_play(players, mode):
+def case_play(players, mode, host_slot=None):
     end = 1500
-    host, guests = start_session(players, mode, end)
+    host_args = ["--slot", str(host_slot)] if host_slot else []
+    host, guests = start_session(players, mode, end, host_args=host_args)
     peers = [host] + guests
     for p in peers:
         if p.finish() != 0:
@@ -284,10 +286,11 @@ def case_play(players, mode):
     mid = state(host, "mid.json")
     if mid:
         d = json.loads(mid)
-        # Every guest entered through its own slot, so the match began.
-        if d["InMatch"] != -1 or d["PlayerCountIdx"] != players - 1:
-            fail(f"no {players}-player match at frame {end // 2}: InMatch {d['InMatch']}, "
-                 f"PlayerCountIdx {d['PlayerCountIdx']}")
+        # Every guest entered through its own slot, so the match began (and may be over).
+        played = d["InMatch"] == -1 or any(d["Wins"])
+        if not played or d["PlayerCountIdx"] != players - 1:
+            fail(f"no {players}-player match by frame {end // 2}: InMatch {d['InMatch']}, "
+                 f"Wins {d['Wins']}, PlayerCountIdx {d['PlayerCountIdx']}")
         if (mode == "coin") != (d["CoinMode"] == -1):
             fail(f"not a {mode} battle")
     for p in peers:
@@ -470,7 +473,7 @@ def main():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
     if CASE == "play":
-        peers = case_play(int(ARGS[0]), ARGS[1])
+        peers = case_play(int(ARGS[0]), ARGS[1], int(ARGS[2]) if len(ARGS) > 2 else None)
     elif CASE == "relay":
         peers = case_relay(float(ARGS[0]))
     elif CASE in ("kill-guest", "kill-host"):
