@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "net/fighter_input.h"
@@ -329,7 +330,7 @@ bool LockstepJournal::Over() {
         case net::Session::State::Desynced:
             keepRecording_ = true;
             PrintError("desync at frame " + std::to_string(session_->DesyncFrame()));
-            Say("this side's recording: " + recordPath_);
+            if (rec_) Say("this side's recording: " + recordPath_);
             MarkFailed();
             Stop();
             return true;
@@ -425,7 +426,7 @@ void LockstepJournal::Finish() {
     const double seconds = (SteadyMs() - startMs_) / 1000.0;
     session_->Leave(static_cast<uint32_t>(FrameCount()));
     if (rec_) rec_->Finish();
-    if (scratch_ && !keepRecording_) unlink(recordPath_.c_str());
+    if (rec_ && scratch_ && !keepRecording_) unlink(recordPath_.c_str());
     if (frames_ == 0) return;
     const uint64_t sent = session_->BytesSent();
     char line[400];
@@ -468,7 +469,9 @@ std::unique_ptr<Journal> MakeLockstepJournal(Backend& backend, const PlatformOpt
     const bool scratch = options.recordPath.empty();
     const std::string path = scratch ? ScratchRecordingPath() : options.recordPath;
     std::unique_ptr<Recorder> recorder = Recorder::Open(path, options.build, error);
-    if (!recorder) return nullptr;
+    if (!recorder && !scratch) return nullptr;
+    // Without a place for the scratch recording the session still plays.
+    if (!recorder) PrintError("session: no recording of this session: " + error);
     return std::make_unique<LockstepJournal>(backend, std::move(session), n, std::move(recorder),
                                              path, scratch);
 }
