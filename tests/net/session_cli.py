@@ -364,36 +364,47 @@ def case_refuse():
 
 
 def case_noise():
-    stop = False
+    """Random datagrams of every size at the host's port, from before the guest joins to the
+    end; the session plays on, the same on both peers."""
+    done = threading.Event()
     sent = [0]
 
     def noise(port):
         rng = random.Random(3)
         s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-        while not stop:
-            size = rng.choice([1, 2, 4, 8, 12, 24, 48, 100, 600, 1400])
-            data = bytes(rng.getrandbits(8) for _ in range(size))
+        while not done.is_set():
+            data = os.urandom(rng.choice([1, 2, 4, 8, 12, 24, 48, 100, 600, 1400]))
             try:
                 s.sendto(data, ("127.0.0.1", port))
                 sent[0] += 1
             except OSError:
                 pass
-            time.sleep(0.0005)
+            if sent[0] % 20 == 0:
+                time.sleep(0.001)
 
-    end = 1200
-    host, guests = start_session(2, "coin", end)
-    port = int(host.wait_line(r"hosting on UDP port (\d+)").group(1))
+    end = 3000
+    host_lines, guest_lines = session_scripts(2, "coin", end)
+    os.makedirs(os.path.join(WORK, "host"), exist_ok=True)
+    write_script(os.path.join(WORK, "host", "script.txt"), host_lines)
+    host = Peer("host", ["--script", "script.txt", "--frames", str(end + 1), "--host", "0",
+                         "--code", "TEST42"])
+    port = host_port(host)
     t = threading.Thread(target=noise, args=(port,), daemon=True)
     t.start()
-    peers = [host] + guests
+    time.sleep(0.5)
+    os.makedirs(os.path.join(WORK, "guest1"), exist_ok=True)
+    write_script(os.path.join(WORK, "guest1", "script.txt"), guest_lines[0])
+    guest = Peer("guest1", ["--script", "script.txt", "--join", f"127.0.0.1:{port}", "--code",
+                            "TEST42"])
+    peers = [host, guest]
     for p in peers:
         if p.finish() != 0:
             fail(f"{p.name} exited {p.proc.returncode}")
-    stop = True
+    done.set()
     t.join(5)
     print("noise datagrams sent:", sent[0])
-    if sent[0] < 100:
-        fail("too little noise was sent")
+    if sent[0] < 1000:
+        fail(f"too little noise was sent ({sent[0]} datagrams)")
     check_same_end(peers)
     return peers
 
