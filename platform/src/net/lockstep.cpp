@@ -182,6 +182,11 @@ private:
     void SetTitle(const std::string& title) {
         if (!backend_.Headless()) backend_.SetTitle(title);
     }
+    // A window waiting on the network stays responsive. A headless script's lines run only
+    // where they would run alone (a state dump taken here could see the frame half done).
+    void PumpWindow() {
+        if (!backend_.Headless()) backend_.Pump();
+    }
 
     std::unique_ptr<net::Session> session_;
     NetOptions options_;
@@ -316,7 +321,7 @@ void LockstepJournal::File(const std::string& name, std::string& bytes, bool& fo
         net::File file;
         while (!session_->TakeFile(name, file)) {
             if (Over() || closing_ || EndSignalCaught()) break;
-            backend_.Pump();
+            PumpWindow();
             session_->Service(5);
         }
         bytes = file.bytes;
@@ -389,7 +394,7 @@ bool LockstepJournal::WaitForFrame(long frame, net::Frame& set) {
             toldOf = session_->WaitingFor();
             ShowWaiting();
         }
-        backend_.Pump();
+        PumpWindow();
     }
     const uint32_t waited = SteadyMs() - since;
     stallMs_ += waited;
