@@ -180,7 +180,9 @@ private:
     }
     void ShowWaiting();
     void SetTitle(const std::string& title) {
-        if (!backend_.Headless()) backend_.SetTitle(title);
+        if (backend_.Headless() || title == title_) return;
+        title_ = title;
+        backend_.SetTitle(title);
     }
     // A window waiting on the network stays responsive. A headless script's lines run only
     // where they would run alone (a state dump taken here could see the frame half done).
@@ -201,7 +203,7 @@ private:
     bool started_ = false, finished_ = false, closing_ = false;
     bool playing_ = false;  // the lobby is behind
     bool startKey_ = false, leaveKey_ = false;
-    std::string lobbyText_;
+    std::string lobbyText_, title_;
     int delay_ = 1, hostSlot_ = 0;
     long endAfter_ = -1;  // guest: the host ended the session after this many frames
 
