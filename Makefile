@@ -34,7 +34,7 @@ CONFIG = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DAEROTUSSLE_TESTS=$(TESTS) \
 # The arguments of the last successful configure step.
 STAMP = $(BUILD)/.configured-with
 
-.PHONY: all deps configure build play install test tidy bench soak soak-run longplay fuzz fuzz-merge clean
+.PHONY: all deps configure build play install test tidy bench soak soak-run soak-net longplay fuzz fuzz-merge clean
 all: build
 
 deps:
@@ -75,7 +75,7 @@ test: build
 SOAK_FRAMES ?= 1000000
 SOAK_SEED ?= 1
 soak:
-	@$(MAKE) --no-print-directory SANITIZE=1 soak-run
+	@$(MAKE) --no-print-directory SANITIZE=1 soak-run soak-net
 
 # Long play: a day of frames at the default speed in one process, in the ordinary build, for the
 # memory and handle counts. SOAK_FRAMES, when given, replaces the day.
@@ -87,6 +87,14 @@ soak-run: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target aerotussle_soak
 	SOAK_FRAMES=$(SOAK_FRAMES) SOAK_SEED=$(SOAK_SEED) SOAK_REPORT=$(BUILD)/soak-report.txt \
 	  ./$(BUILD)/bin/aerotussle_soak
+
+# A long online session in the same build: a host and two guests, headless, the guests through
+# a relay that delays (20-150 ms round trips), drops, duplicates and reorders datagrams, for
+# SOAK_NET_SECONDS of play (frames of 60 ms; default 240). Every peer must end on the same state.
+SOAK_NET_SECONDS ?= 240
+soak-net: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target aerotussle
+	python3 tests/net/session_cli.py $(BUILD)/bin/aerotussle $(BUILD)/soak-net relay $(SOAK_NET_SECONDS)
 
 # Static analysis (scripts/tidy.sh): clang-tidy with .clang-tidy's checks over the project's own
 # sources in $(BUILD)/compile_commands.json, TIDY_JOBS (default JOBS) at a time; any warning fails.

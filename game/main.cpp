@@ -14,6 +14,8 @@
 #include "shell/GraphicsHost.h"
 #include "shell/Modules.h"
 #include "shell/OverlayHost.h"
+#include "state/ControlsState.h"
+#include "state/MenuState.h"
 #include "test_pattern.h"
 
 namespace {
@@ -125,6 +127,10 @@ constexpr const char* kUsage =
     "       aerotussle --headless [--script FILE] [--frames N] [--record FILE | --replay FILE]\n"
     "       aerotussle [--headless] --replay FILE --rewrite-checkpoints\n"
     "       aerotussle --test-pattern [--windowed]\n"
+    "       aerotussle [--headless ...] --host [PORT] [--code CODE] [--players N] [--slot N]\n"
+    "                  [--name NAME] [--record FILE]\n"
+    "       aerotussle [--headless ...] --join HOST[:PORT] --code CODE [--slot N] [--name NAME]\n"
+    "                  [--record FILE]\n"
     "  --windowed       the game in a resizable window (the test pattern: a 640x480 window)\n"
     "  --fullscreen     the game full screen\n"
     "  --integer-scale  scale the picture by whole multiples only (F11 toggles)\n"
@@ -141,6 +147,16 @@ constexpr const char* kUsage =
     "  --script FILE    headless input script, one `<frame> <command> [args]` per line\n"
     "  --frames N       headless: stop after N presented frames\n"
     "  --test-pattern   the display test pattern instead of the game (Esc ends it)\n"
+    "  --host [PORT]    host an online session on UDP port PORT (default 28710; 0: any free\n"
+    "                   one); prints the port and the session code the others must give\n"
+    "  --join HOST[:PORT]\n"
+    "                   join the session hosted at HOST (a name or an address)\n"
+    "  --code CODE      the session code: given to --join, or chosen by --host (4 to 16\n"
+    "                   letters and digits; otherwise the host makes one up)\n"
+    "  --players N      with --host: start as soon as N players (2 to 4) are in; otherwise\n"
+    "                   the host starts with Enter (headless: at two)\n"
+    "  --slot N         play fighter N (1 to 4); otherwise the next free one, in join order\n"
+    "  --name NAME      the name the others see (up to 16 plain characters)\n"
     "  --help           this text\n"
     "  --version        the program's version\n"
     "keys: F1 setup (volumes, calmer flashes, the window), Alt+Enter full screen / window,\n"
@@ -163,6 +179,34 @@ bool ParseCount(const char* text, long& out) {
     return true;
 }
 
+// "HOST" or "HOST:PORT" (a port from 1 to 65535).
+bool ParseHostPort(const std::string& text, std::string& host, uint16_t& port) {
+    const size_t colon = text.rfind(':');
+    host = text.substr(0, colon);
+    if (colon != std::string::npos) {
+        long p = 0;
+        if (!ParseCount(text.substr(colon + 1).c_str(), p) || p < 1 || p > 65535) return false;
+        port = static_cast<uint16_t>(p);
+    }
+    return !host.empty();
+}
+
+// What the session needs to know of the game at each frame's start.
+NetGameView SessionView() {
+    using namespace Main_Module;
+    NetGameView view;
+    view.menus = !IsTrue(InMatch) && !IsTrue(EntryOn) && !IsTrue(StartRequest);
+    for (int i = 0; i < 2; ++i) {
+        view.keys[i][0] = PlayerModule::KeyUp[i];
+        view.keys[i][1] = PlayerModule::KeyDown[i];
+        view.keys[i][2] = PlayerModule::KeyLeft[i];
+        view.keys[i][3] = PlayerModule::KeyRight[i];
+        view.keys[i][4] = PlayerModule::KeyA[i];
+        view.keys[i][5] = PlayerModule::KeyB[i];
+    }
+    return view;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -171,6 +215,7 @@ int main(int argc, char** argv) {
     bool testPattern = false;
     static bool windowed = false;  // read by the activation handler below
     bool fullScreen = false, integerScale = false;
+    bool netOnly = false;  // an argument of a session's
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -203,6 +248,38 @@ int main(int argc, char** argv) {
             scripted = true;
         } else if (arg == "--rewrite-checkpoints") {
             options.rewriteCheckpoints = true;
+        } else if (arg == "--host") {
+            if (options.net.role != NetOptions::Role::None)
+                return BadArguments("--host or --join, once");
+            options.net.role = NetOptions::Role::Host;
+            long port = 0;
+            if (i + 1 < argc && argv[i + 1][0] != '-') {
+                if (!ParseCount(argv[i + 1], port) || port > 65535)
+                    return BadArguments("--host takes a port from 0 to 65535");
+                options.net.port = static_cast<uint16_t>(port);
+                ++i;
+            }
+        } else if (arg == "--join") {
+            if (options.net.role != NetOptions::Role::None)
+                return BadArguments("--host or --join, once");
+            options.net.role = NetOptions::Role::Join;
+            if (i + 1 >= argc || !ParseHostPort(argv[i + 1], options.net.address, options.net.port))
+                return BadArguments("--join needs HOST or HOST:PORT (a port from 1 to 65535)");
+            ++i;
+        } else if (arg == "--code" || arg == "--name") {
+            if (i + 1 >= argc) return BadArguments(arg + " needs a value");
+            (arg == "--code" ? options.net.code : options.net.name) = argv[++i];
+            netOnly = true;
+        } else if (arg == "--slot" || arg == "--players") {
+            long n = 0;
+            const bool slot = arg == "--slot";
+            if (i + 1 >= argc || !ParseCount(argv[i + 1], n) || n < (slot ? 1 : 2) || n > 4)
+                return BadArguments(arg + (slot ? " takes a fighter from 1 to 4"
+                                                : " takes a number of players from 2 to 4"));
+            ++i;
+            if (slot) options.net.slot = static_cast<int>(n - 1);
+            else options.net.players = static_cast<int>(n);
+            netOnly = true;
         } else if (arg == "--record" || arg == "--replay") {
             // Recordings: one of the two, with a file.
             if (i + 1 >= argc || !*argv[i + 1]) return BadArguments(arg + " needs a file");
@@ -224,6 +301,16 @@ int main(int argc, char** argv) {
         return BadArguments("--rewrite-checkpoints needs --replay FILE");
     if (testPattern && (!options.recordPath.empty() || !options.replayPath.empty()))
         return BadArguments("--record and --replay play the game, not the test pattern");
+    // Online play: a session plays the game, live.
+    const bool session = options.net.role != NetOptions::Role::None;
+    if (netOnly && !session)
+        return BadArguments("--code, --name, --slot and --players go with --host or --join");
+    if (options.net.players && options.net.role != NetOptions::Role::Host)
+        return BadArguments("--players goes with --host");
+    if (session && (testPattern || !options.replayPath.empty()))
+        return BadArguments("a session plays the game live: no --test-pattern or --replay");
+    if (options.net.role == NetOptions::Role::Join && options.net.code.empty())
+        return BadArguments("--join needs the session code the host printed (--code CODE)");
     options.build = "aerotussle " AEROTUSSLE_VERSION;
     // The game in a window keeps its seats and bound keys in port.cfg.
     if (!options.headless && !testPattern) options.portConfig = port_settings::DefaultPath();
@@ -243,6 +330,7 @@ int main(int argc, char** argv) {
     });
     PlatformSetCaptureSource(&CaptureLastFrame);
     PlatformSetStateSource([] { return Main2::DumpAllState(); });
+    PlatformSetNetGameView(&SessionView);
     // The run ends early (window closed, a signal, the end of a replay, frame limit, script
     // quit): the window's place is kept and every device closed before the process exits.
     PlatformSetStopHandler([](int code) {

@@ -4,7 +4,7 @@
 #   play: building and running the game
 #   test: that, plus the tests, benchmarks, fuzz targets, tree checks and clang-tidy
 set -euo pipefail
-play=(g++ cmake ninja-build make pkg-config libsdl2-dev libpng-dev zlib1g-dev)
+play=(g++ cmake ninja-build make pkg-config libsdl2-dev libpng-dev zlib1g-dev libenet-dev)
 test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy python3 desktop-file-utils)
 case "${1:-}" in
   play) pkgs=("${play[@]}") ;;

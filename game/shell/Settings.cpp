@@ -63,11 +63,16 @@ void ReadSettings() {
                                                platform_files::ReadPart::Head);
     };
     std::string text;
-    platform_files::ReadStatus status = read(InFolder(place.dir, kSettingsFile), text);
-    if (!place.seed.empty() && (status == platform_files::ReadStatus::Missing ||
-                                status == platform_files::ReadStatus::NotRegular))
-        status = read(place.seed, text);
-    bool found = status == platform_files::ReadStatus::Ok;
+    bool found = false;
+    // A replay, or a guest of an online session, plays with settings from elsewhere (below):
+    // the player's own file is not even read.
+    if (!PlatformReplaying()) {
+        platform_files::ReadStatus status = read(InFolder(place.dir, kSettingsFile), text);
+        if (!place.seed.empty() && (status == platform_files::ReadStatus::Missing ||
+                                    status == platform_files::ReadStatus::NotRegular))
+            status = read(place.seed, text);
+        found = status == platform_files::ReadStatus::Ok;
+    }
     // A recording keeps the settings it was played with; its replay plays with those.
     PlatformRecordedFile(kSettingsFile, text, found);
     ParseSettings(found ? text : std::string());

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "net/lockstep.h"
 #include "record.h"
 
 namespace platform_detail {
@@ -160,6 +161,8 @@ std::unique_ptr<Replayer> OpenReplay(const PlatformOptions& options, std::string
 
 std::unique_ptr<Journal> MakeJournal(Backend& backend, const PlatformOptions& options,
                                      std::string& error) {
+    if (options.net.role != NetOptions::Role::None)
+        return MakeLockstepJournal(backend, options, error);
     if (!options.replayPath.empty()) {
         std::unique_ptr<Replayer> replayer = OpenReplay(options, error);
         if (!replayer) return nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/net.h"
 #include "platform/window.h"
 
 struct PlatformOptions {
@@ -26,11 +27,13 @@ struct PlatformOptions {
     // temporary file renamed over it) with this run's state hashes and this build's name,
     // once its end is reached.
     bool rewriteCheckpoints = false;
-    // Names the build in a recording's header.
+    // Names the build in a recording's header (and, in a session, to the other peers).
     std::string build;
     // In a window: the seats and bound keys are read from this port.cfg and changes to them
     // saved there ("": the defaults, nothing saved). Headless runs have no seats.
     std::string portConfig;
+    // Online play: hosting or joining a session (platform/net.h).
+    NetOptions net;
 };
 
 // Opens the backend and the window. Returns false (with a message on stderr) if it cannot,
