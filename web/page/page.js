@@ -1,0 +1,189 @@
+// The page around the game: its arguments, its settings kept in the browser's local storage,
+// message boxes, the buttons, and what the tests read (window.aerotussle).
+//
+// Address parameters:
+//   ?replay=URL    plays the recording at URL and reports "replay matched N checkpoints"
+//   &fast=1        ... on the virtual clock, without showing it (as --headless does)
+//   ?record=0      keeps no recording (otherwise one is kept for "Save recording")
+'use strict';
+
+(function () {
+  var params = new URLSearchParams(location.search);
+  var stage = document.getElementById('stage');
+  var canvas = document.getElementById('canvas');
+  var status = document.getElementById('status');
+
+  // The settings folder the game writes (XDG_CONFIG_HOME is /settings) and what of it is kept.
+  var kept = ['/settings/aerotussle/Config.UAC', '/settings/aerotussle/port.cfg'];
+  var storagePrefix = 'aerotussle:';
+  var recordingPath = '/tmp/aerotussle.rec';
+  var replayPath = '/tmp/replay.rec';
+
+  // What the tests read: every line the game printed, frames shown, the exit code.
+  var state = window.aerotussle = {log: [], frames: 0, exitCode: null, started: false};
+
+  function print(text) {
+    state.log.push(text);
+    console.log(text);
+  }
+
+  function toBase64(bytes) {
+    var s = '';
+    for (var i = 0; i < bytes.length; ++i) s += String.fromCharCode(bytes[i]);
+    return btoa(s);
+  }
+  function fromBase64(text) {
+    var s = atob(text);
+    var bytes = new Uint8Array(s.length);
+    for (var i = 0; i < s.length; ++i) bytes[i] = s.charCodeAt(i);
+    return bytes;
+  }
+
+  // The settings files into the browser's storage, when they changed.
+  function keepSettings() {
+    if (!Module.FS) return;
+    kept.forEach(function (path) {
+      var bytes;
+      try {
+        bytes = Module.FS.readFile(path);
+      } catch (e) {
+        return;  // not written yet
+      }
+      var text = toBase64(bytes);
+      if (localStorage.getItem(storagePrefix + path) !== text) localStorage.setItem(storagePrefix + path, text);
+    });
+  }
+
+  function restoreSettings() {
+    Module.FS.mkdirTree('/settings/aerotussle');
+    kept.forEach(function (path) {
+      var text = localStorage.getItem(storagePrefix + path);
+      if (text !== null) Module.FS.writeFile(path, fromBase64(text));
+    });
+  }
+
+  function download(blob, name) {
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(a.href); }, 10000);
+  }
+
+  // aerotussle-YYYY-MM-DD_HH-MM-SS by local time.
+  function stamp() {
+    var d = new Date();
+    var two = function (n) { return (n < 10 ? '0' : '') + n; };
+    return 'aerotussle-' + d.getFullYear() + '-' + two(d.getMonth() + 1) + '-' + two(d.getDate()) + '_' +
+           two(d.getHours()) + '-' + two(d.getMinutes()) + '-' + two(d.getSeconds());
+  }
+
+  var args = [];
+  var replay = params.get('replay');
+  if (replay) {
+    if (params.get('fast') === '1') args.push('--headless');
+    args.push('--replay', replayPath);
+  } else if (params.get('record') !== '0') {
+    args.push('--record', recordingPath);
+  }
+
+  var Module = window.Module = {
+    arguments: args,
+    print: print,
+    printErr: print,
+    canvas: canvas,
+    preRun: [function () {
+      restoreSettings();
+      if (!replay) return;
+      Module.addRunDependency('replay');
+      fetch(replay).then(function (r) {
+        if (!r.ok) throw new Error(replay + ': ' + r.status);
+        return r.arrayBuffer();
+      }).then(function (buffer) {
+        Module.FS.writeFile(replayPath, new Uint8Array(buffer));
+        Module.removeRunDependency('replay');
+      }).catch(function (e) {
+        print('replay: cannot fetch ' + e.message);
+      });
+    }],
+    onRuntimeInitialized: function () {
+      state.started = true;
+      status.textContent = replay && params.get('fast') === '1' ? 'Replaying…' : '';
+    },
+    onFramePresented: function () {
+      ++state.frames;
+    },
+    onExit: function (code) {
+      state.exitCode = code;
+      keepSettings();
+      status.textContent = replay ? state.log[state.log.length - 1] || '' : 'The game has ended. Reload the page to play again.';
+    },
+    showMessage: function (text, caption, warning, done) {
+      var box = document.getElementById('message');
+      document.getElementById('message-caption').textContent = caption;
+      document.getElementById('message-text').textContent = text;
+      box.querySelector('.box').classList.toggle('warning', !!warning);
+      box.hidden = false;
+      var ok = document.getElementById('message-ok');
+      var finish = function (e) {
+        if (e.type === 'keydown' && e.key !== 'Enter' && e.key !== 'Escape' && e.key !== ' ') return;
+        e.preventDefault();
+        box.hidden = true;
+        ok.removeEventListener('click', finish);
+        window.removeEventListener('keydown', finish, true);
+        done();
+      };
+      ok.addEventListener('click', finish);
+      window.addEventListener('keydown', finish, true);
+      ok.focus();
+    },
+    saveScreenshot: function () {
+      canvas.toBlob(function (blob) { download(blob, stamp() + '.png'); }, 'image/png');
+    },
+  };
+
+  document.getElementById('fullscreen').addEventListener('click', function () {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else stage.requestFullscreen().catch(function () {});
+  });
+  document.getElementById('scale').addEventListener('click', function () {
+    if (Module._web_window_command) Module._web_window_command(1);
+  });
+  document.getElementById('screenshot').addEventListener('click', function () {
+    Module.saveScreenshot();
+  });
+  var sound = document.getElementById('sound');
+  sound.addEventListener('click', function () {
+    var on = sound.getAttribute('aria-pressed') !== 'true';
+    sound.setAttribute('aria-pressed', on ? 'true' : 'false');
+    sound.textContent = on ? 'Sound on' : 'Sound off';
+    var audio = Module.audio;
+    if (!audio) return;
+    audio.muted = !on;
+    if (on) audio.context.resume();
+    else audio.context.suspend();
+  });
+  document.getElementById('save-recording').addEventListener('click', function () {
+    var bytes;
+    try {
+      bytes = Module.FS.readFile(recordingPath);
+    } catch (e) {
+      print('no recording is being kept');
+      return;
+    }
+    download(new Blob([bytes], {type: 'text/plain'}), stamp() + '.rec');
+  });
+  // Buttons keep no focus, so Space and Enter go to the game rather than to them.
+  document.querySelectorAll('nav button').forEach(function (b) {
+    b.addEventListener('mouseup', function () { b.blur(); });
+  });
+
+  // Leaving the page closes the game's window: the game saves its settings, kept right away.
+  window.addEventListener('pagehide', function () {
+    if (state.started && state.exitCode === null && Module._web_page_hide) Module._web_page_hide();
+    keepSettings();
+  });
+  setInterval(keepSettings, 2000);
+})();
