@@ -6,6 +6,7 @@
 #include "output.h"
 
 // The page's rate: whatever the browser's audio runs at (0: no Web Audio).
+// clang-format off
 EM_JS(int, PageOpenAudio, (), {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return 0;
@@ -33,16 +34,17 @@ EM_JS(void, PageStartAudio, (int frames), {
     audio.node = node;
     audio.mix = mix;
     audio.unlock = function() {
-        if (audio.context.state == = 'suspended' && !audio.muted) audio.context.resume();
+        if (audio.context.state === 'suspended' && !audio.muted) audio.context.resume();
     };
-    [ 'keydown', 'mousedown', 'touchstart' ].forEach(
-        function(type) { window.addEventListener(type, audio.unlock, true); });
+    ['keydown', 'mousedown', 'touchstart'].forEach(function(type) {
+        window.addEventListener(type, audio.unlock, true);
+    });
     audio.unlock();
 });
 EM_JS(void, PageCloseAudio, (), {
     var audio = Module.audio;
     if (!audio) return;
-    [ 'keydown', 'mousedown', 'touchstart' ].forEach(function(type) {
+    ['keydown', 'mousedown', 'touchstart'].forEach(function(type) {
         if (audio.unlock) window.removeEventListener(type, audio.unlock, true);
     });
     if (audio.node) {
@@ -53,6 +55,7 @@ EM_JS(void, PageCloseAudio, (), {
     audio.context.close();
     Module.audio = null;
 });
+// clang-format on
 
 namespace echowell {
 

@@ -12,6 +12,7 @@
 #include "internal.h"
 #include "kernels.h"
 
+// clang-format off
 EM_JS(void, PageCanvasSize, (int w, int h), {
     var c = document.getElementById('canvas');
     c.width = w;
@@ -19,7 +20,7 @@ EM_JS(void, PageCanvasSize, (int w, int h), {
 });
 EM_JS(void, PagePutImage, (const uint8_t* rgba, int w, int h), {
     var c = document.getElementById('canvas');
-    var ctx = Module.canvasContext || (Module.canvasContext = c.getContext('2d', {alpha : false}));
+    var ctx = Module.canvasContext || (Module.canvasContext = c.getContext('2d', {alpha: false}));
     ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h), 0,
                      0);
     if (Module.onFramePresented) Module.onFramePresented();
@@ -59,6 +60,7 @@ EM_ASYNC_JS(void, PageNextFrame, (), {
         setTimeout(finish, 50);
     });
 });
+// clang-format on
 
 namespace lb {
 namespace {

@@ -14,6 +14,7 @@
 #include "web_input.h"
 
 // The page (web/page/page.js) provides Module.showMessage and the stage element.
+// clang-format off
 EM_JS(void, PageSetTitle, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, PageSetCursor, (int visible), {
     var stage = document.getElementById('stage');
@@ -29,6 +30,7 @@ EM_JS(void, PageShowMessage, (const char* text, const char* caption, int warning
 });
 EM_JS(int, PageMessageDone, (), { return Module.messageDone ? 1 : 0; });
 EM_JS(int, PageSecondsOfDay, (), { return new Date().getSeconds(); });
+// clang-format on
 
 namespace platform_detail {
 

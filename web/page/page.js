@@ -4,6 +4,7 @@
 // Address parameters:
 //   ?replay=URL    plays the recording at URL and reports "replay matched N checkpoints"
 //   &fast=1        ... on the virtual clock, without showing it (as --headless does)
+//   &capture=N,M   keeps the pictures of frames N and M as shown (window.aerotussle.captures)
 //   ?record=0      keeps no recording (otherwise one is kept for "Save recording")
 'use strict';
 
@@ -20,7 +21,12 @@
   var replayPath = '/tmp/replay.rec';
 
   // What the tests read: every line the game printed, frames shown, the exit code.
-  var state = window.aerotussle = {log: [], frames: 0, exitCode: null, started: false};
+  var state = window.aerotussle = {log: [], frames: 0, exitCode: null, started: false, captures: {}};
+  var captureFrames = (params.get('capture') || '').split(',').filter(Boolean).map(Number);
+  // The game's globals (as `state FILE.json` writes them natively).
+  state.globals = function () {
+    return JSON.parse(Module.UTF8ToString(Module._web_state_json()));
+  };
 
   function print(text) {
     state.log.push(text);
@@ -114,6 +120,10 @@
     },
     onFramePresented: function () {
       ++state.frames;
+      if (captureFrames.indexOf(state.frames) >= 0) {
+        var pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        state.captures[state.frames] = new Uint8ClampedArray(pixels);
+      }
     },
     onExit: function (code) {
       state.exitCode = code;

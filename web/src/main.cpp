@@ -21,9 +21,14 @@
 #include "sound/Echowave.h"
 
 // Saves the game's picture (the canvas, pixel for pixel) as a PNG download named by local time.
+// clang-format off
 EM_JS(void, PageScreenshot, (), {
     if (Module.saveScreenshot) Module.saveScreenshot();
 });
+EM_JS(void, PageGameEnded, (int code), {
+    if (Module.onExit) Module.onExit(code);
+});
+// clang-format on
 
 namespace {
 
@@ -97,11 +102,15 @@ void SetUpPort() {
     ddSetPresentation(&p);
 }
 
-void End(int code) {
+// The game has ended: the page says so, and the program stays asleep. (Leaving the program
+// from inside a wait the browser resumed would surface as an uncaught error in the page.)
+[[noreturn]] void End(int code) {
     gRunning = false;
     SavePortSettings();
     Main2::CloseProgram();
-    std::exit(code);
+    std::fflush(nullptr);
+    PageGameEnded(code);
+    for (;;) emscripten_sleep(1 << 30);
 }
 
 }  // namespace
@@ -112,6 +121,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_page_hide() {
     if (!gRunning) return;
     if (const auto unload = Main2::BattleFiledHandlers().Form_Unload) unload();
     SavePortSettings();
+}
+
+// The game's globals as one flat JSON object, as the headless `state` command writes them (for
+// the page's tests). Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_state_json() {
+    static std::string text;
+    text = Main2::DumpAllState();
+    return text.c_str();
 }
 
 int main(int argc, char** argv) {

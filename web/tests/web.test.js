@@ -1,0 +1,212 @@
+// The browser edition in headless Chromium: the page from build-web/ on a local server, driven by
+// playwright-core. The native build (build/bin/aerotussle) makes the recordings and pictures the
+// page must reproduce.
+//   AEROTUSSLE_WEB     the page's folder (default build-web)
+//   AEROTUSSLE_NATIVE  the native program (default build/bin/aerotussle)
+//   CHROMIUM           the browser (default /usr/bin/chromium)
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+const { chromium } = require('playwright-core');
+
+const root = path.resolve(__dirname, '../..');
+const site = path.resolve(process.env.AEROTUSSLE_WEB || path.join(root, 'build-web'));
+const native = path.resolve(process.env.AEROTUSSLE_NATIVE || path.join(root, 'build/bin/aerotussle'));
+const recordings = path.join(root, 'tests/data/recordings');
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'aerotussle-web-'));
+
+// The page's waits are for the game to get somewhere, not timings: generous, for a loaded machine.
+const kLong = 240000;
+
+const types = {
+  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+  '.png': 'image/png',
+};
+
+// The page, with /recordings/ (the stored ones) and /work/ (this run's files) beside it.
+function serve() {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://localhost');
+    let file;
+    const name = decodeURIComponent(url.pathname);
+    if (name.startsWith('/recordings/')) file = path.join(recordings, path.basename(name));
+    else if (name.startsWith('/work/')) file = path.join(work, path.basename(name));
+    else file = path.join(site, path.normalize(name === '/' ? '/index.html' : name));
+    fs.readFile(file, (err, data) => {
+      if (err) {
+        res.writeHead(404);
+        res.end();
+        return;
+      }
+      res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+      res.end(data);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+let server, browser, base;
+
+test.before(async () => {
+  assert.ok(fs.existsSync(path.join(site, 'aerotussle.wasm')), `no page in ${site}: run make web`);
+  assert.ok(fs.existsSync(native), `no native program at ${native}`);
+  server = await serve();
+  base = `http://127.0.0.1:${server.address().port}`;
+  browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    args: ['--autoplay-policy=no-user-gesture-required'],
+  });
+});
+
+test.after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+  fs.rmSync(work, { recursive: true, force: true });
+});
+
+// A page of its own (fresh storage unless a context is given), with its console errors counted.
+async function open(query, context) {
+  const ctx = context || (await browser.newContext({ viewport: { width: 960, height: 720 } }));
+  const page = await ctx.newPage();
+  page.errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  await page.goto(`${base}/index.html${query || ''}`);
+  return page;
+}
+
+function globals(page) {
+  return page.evaluate(() => window.aerotussle.globals());
+}
+
+async function waitForTitle(page) {
+  await page.waitForFunction(
+    () => window.aerotussle.started && window.aerotussle.globals().SurfTitle[0] !== 0,
+    null, { timeout: kLong, polling: 200 });
+}
+
+// A key held for a few of the game's frames, then a pause for the game to act on it.
+async function press(page, key) {
+  await page.keyboard.down(key);
+  await page.waitForTimeout(150);
+  await page.keyboard.up(key);
+  await page.waitForTimeout(350);
+}
+
+function runNative(args) {
+  try {
+    return { code: 0, err: execFileSync(native, args, { cwd: work, stdio: ['ignore', 'pipe', 'pipe'] }).toString() };
+  } catch (e) {
+    return { code: e.status, err: (e.stderr || '').toString() };
+  }
+}
+
+async function replayInPage(url) {
+  const page = await open(`?replay=${encodeURIComponent(url)}&fast=1`);
+  await page.waitForFunction(() => window.aerotussle.exitCode !== null, null, { timeout: kLong, polling: 250 });
+  const result = await page.evaluate(() => ({ code: window.aerotussle.exitCode, log: window.aerotussle.log }));
+  await page.context().close();
+  return result;
+}
+
+test('the page loads with no console errors and shows the title', async () => {
+  const page = await open('?record=0');
+  await waitForTitle(page);
+  assert.deepStrictEqual(page.errors, []);
+  assert.strictEqual(await page.title(), 'Aerotussle');
+  await page.context().close();
+});
+
+test('keys typed into the page play through the menus into a versus battle', async () => {
+  const page = await open('?record=0');
+  await waitForTitle(page);
+  for (const key of ['ArrowDown', 'Enter', 'Enter', 'Enter', 'ArrowRight', 'Enter', 'Slash', 'KeyC'])
+    await press(page, key);
+  await page.waitForFunction(() => window.aerotussle.globals().InMatch !== 0, null, { timeout: 60000, polling: 200 });
+  const g = await globals(page);
+  assert.strictEqual(g.BattleMode, -1, 'a versus battle');
+  assert.strictEqual(g.CoinMode, 0);
+  assert.deepStrictEqual(page.errors, []);
+  await page.context().close();
+});
+
+test('every stored recording replays in the page with the checkpoints the native build matches', async (t) => {
+  for (const name of fs.readdirSync(recordings).filter((f) => f.endsWith('.rec')).sort()) {
+    await t.test(name, async () => {
+      const expected = runNative(['--headless', '--replay', path.join(recordings, name)]);
+      const matched = /replay matched (\d+) checkpoints/.exec(expected.err);
+      assert.ok(matched && expected.code === 0, `native replay: ${expected.err}`);
+      const result = await replayInPage(`/recordings/${name}`);
+      assert.ok(result.log.includes(matched[0]), `the page printed:\n${result.log.join('\n')}`);
+      assert.strictEqual(result.code, 0);
+    });
+  }
+});
+
+test('a recording whose checkpoint is altered fails in the page at that frame', async () => {
+  const text = fs.readFileSync(path.join(recordings, 'coin-script.rec'), 'utf8');
+  const altered = text.replace(/^(300 checkpoint )([0-9a-f])/m, (_, head, digit) => head + (digit === '0' ? '1' : '0'));
+  assert.notStrictEqual(altered, text);
+  fs.writeFileSync(path.join(work, 'altered.rec'), altered);
+  const result = await replayInPage('/work/altered.rec');
+  assert.ok(result.log.includes('replay: state differs at frame 300'), result.log.join('\n'));
+  assert.strictEqual(result.code, 1);
+});
+
+test('settings survive a reload', async () => {
+  const context = await browser.newContext({ viewport: { width: 960, height: 720 } });
+  let page = await open('?record=0', context);
+  await waitForTitle(page);
+  const before = (await globals(page)).StockSetting;
+  // Options, one more life, back to the title.
+  for (const key of ['ArrowDown', 'ArrowDown', 'Enter', 'ArrowRight', 'Escape']) await press(page, key);
+  await page.waitForFunction((n) => window.aerotussle.globals().StockSetting === n + 1, before, { timeout: 30000 });
+  await page.reload();
+  await waitForTitle(page);
+  assert.strictEqual((await globals(page)).StockSetting, before + 1);
+  assert.deepStrictEqual(page.errors, []);
+  await context.close();
+});
+
+test("the canvas shows the native build's frames pixel for pixel", async () => {
+  // The native build plays a script into a versus battle, capturing two frames and recording
+  // the run; the page replays the recording on its own display.
+  const frames = [160, 400];
+  const keys = [[150, 40], [160, 13], [180, 13], [190, 13], [200, 39], [210, 13], [220, 191], [225, 67]];
+  const lines = [];
+  for (const [frame, vk] of keys) lines.push([frame, `keydown ${vk}`], [frame + 2, `keyup ${vk}`]);
+  for (const f of frames) lines.push([f, `capture frame${f}.png`]);
+  lines.push([frames[frames.length - 1], 'quit']);
+  lines.sort((a, b) => a[0] - b[0]);  // stable: a frame's capture comes before its quit
+  fs.writeFileSync(path.join(work, 'frames.txt'), lines.map(([f, c]) => `${f} ${c}\n`).join(''));
+  const made = runNative(['--headless', '--script', 'frames.txt', '--record', 'frames.rec']);
+  assert.strictEqual(made.code, 0, made.err);
+
+  const page = await open(`?replay=/work/frames.rec&capture=${frames.join(',')}`);
+  await page.waitForFunction((n) => window.aerotussle.frames >= n, frames[frames.length - 1],
+                             { timeout: kLong, polling: 250 });
+  for (const f of frames) {
+    const differing = await page.evaluate(async (f) => {
+      const png = await (await fetch(`/work/frame${f}.png`)).blob();
+      const bitmap = await createImageBitmap(png, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+      const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const ctx = c.getContext('2d');
+      ctx.drawImage(bitmap, 0, 0);
+      const want = ctx.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      const got = window.aerotussle.captures[f];
+      if (!got || got.length !== want.length) return -1;
+      let n = 0;
+      for (let i = 0; i < want.length; ++i) if (want[i] !== got[i]) ++n;
+      return n;
+    }, f);
+    assert.strictEqual(differing, 0, `frame ${f}: ${differing} bytes differ`);
+  }
+  assert.deepStrictEqual(page.errors, []);
+  await page.context().close();
+});
