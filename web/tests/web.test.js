@@ -72,7 +72,7 @@ test.after(async () => {
 
 // A page of its own (fresh storage unless a context is given), with its console errors counted.
 async function open(query, context) {
-  const ctx = context || (await browser.newContext({ viewport: { width: 960, height: 720 } }));
+  const ctx = context || (await browser.newContext({ viewport: { width: 960, height: 720 }, acceptDownloads: true }));
   const page = await ctx.newPage();
   page.errors = [];
   page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
@@ -123,8 +123,8 @@ test('the page loads with no console errors and shows the title', async () => {
   await page.context().close();
 });
 
-test('keys typed into the page play through the menus into a versus battle', async () => {
-  const page = await open('?record=0');
+test('keys typed into the page play through the menus into a versus battle, and its recording replays natively', async () => {
+  const page = await open();
   await waitForTitle(page);
   for (const key of ['ArrowDown', 'Enter', 'Enter', 'Enter', 'ArrowRight', 'Enter', 'Slash', 'KeyC'])
     await press(page, key);
@@ -132,6 +132,19 @@ test('keys typed into the page play through the menus into a versus battle', asy
   const g = await globals(page);
   assert.strictEqual(g.BattleMode, -1, 'a versus battle');
   assert.strictEqual(g.CoinMode, 0);
+  // Some flying, then the page's button saves what the game read so far.
+  for (const key of ['Slash', 'ArrowLeft', 'Slash', 'KeyC', 'KeyD']) await press(page, key);
+  const frames = await page.evaluate(() => window.aerotussle.frames);
+  await page.waitForFunction((n) => window.aerotussle.frames >= n, frames + 100, { timeout: 60000 });
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save-recording')]);
+  assert.match(download.suggestedFilename(), /^aerotussle-\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.rec$/);
+  const saved = path.join(work, 'page.rec');
+  await download.saveAs(saved);
+  const replayed = runNative(['--headless', '--replay', saved]);
+  const matched = /replay matched (\d+) checkpoints/.exec(replayed.err);
+  // A checkpoint every 100 frames, the last in the battle.
+  assert.ok(replayed.code === 0 && matched && Number(matched[1]) >= Math.floor((frames + 100) / 100),
+            replayed.err);
   assert.deepStrictEqual(page.errors, []);
   await page.context().close();
 });
