@@ -116,8 +116,8 @@ clean:
 	rm -rf $(BUILD)
 
 # ---- The browser edition (web/) ----
-# `make web` builds the page into $(WEB) with Debian's emscripten, in $(WEB_OBJ); the pictures and
-# sounds come from the native artgen and soundgen of $(BUILD). `make serve-web` serves it on
+# `make web` builds the page into $(WEB) with Debian's emscripten, in $(WEB_OBJ); the pictures
+# come from the native artgen of $(BUILD). `make serve-web` serves it on
 # http://localhost:$(WEB_PORT)/ (Python's HTTP server); `make test-web` runs its tests in headless
 # Chromium (web/tests, playwright-core from npm). WEB_CMAKE_ARGS go to the em++ configure step.
 WEB ?= build-web
@@ -131,7 +131,7 @@ WEB_CONFIG = -G Ninja -DAEROTUSSLE_HOST_TOOLS=$(abspath $(BUILD))/bin \
 
 web-configure: configure
 	@bash scripts/ensure-deps.sh $(if $(filter test-web,$(MAKECMDGOALS)),test-web,web)
-	@cmake --build $(BUILD) -j $(JOBS) --target artgen soundgen
+	@cmake --build $(BUILD) -j $(JOBS) --target artgen
 	@if [ ! -f $(WEB_OBJ)/CMakeCache.txt ] || [ "$$(cat $(WEB_OBJ)/.configured-with 2>/dev/null)" != '$(WEB_CONFIG)' ]; then \
 	  echo "Configuring $(WEB_OBJ): $(WEB_CONFIG)"; \
 	  mkdir -p $(WEB_OBJ) && rm -f $(WEB_OBJ)/.configured-with; \

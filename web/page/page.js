@@ -86,6 +86,19 @@
            two(d.getHours()) + '-' + two(d.getMinutes()) + '-' + two(d.getSeconds());
   }
 
+  // The sounds are synthesized while the game's script downloads.
+  var sounds = new Promise(function (resolve, reject) {
+    var worker = new Worker('sounds-worker.js');
+    worker.onmessage = function (e) {
+      if (e.data.error) print(e.data.error);
+      if (e.data.files) resolve(e.data.files);
+      worker.terminate();
+    };
+    worker.onerror = function (e) {
+      reject(new Error(e.message));
+    };
+  });
+
   var args = [];
   var replay = params.get('replay');
   if (replay) {
@@ -102,6 +115,14 @@
     canvas: canvas,
     preRun: [function () {
       restoreSettings();
+      Module.addRunDependency('sounds');
+      sounds.then(function (files) {
+        Object.keys(files).forEach(function (name) { Module.FS.writeFile('/game/' + name, files[name]); });
+      }).catch(function (e) {
+        print('no sounds: ' + e.message);
+      }).then(function () {
+        Module.removeRunDependency('sounds');
+      });
       if (!replay) return;
       Module.addRunDependency('replay');
       fetch(replay).then(function (r) {

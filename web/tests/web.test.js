@@ -8,6 +8,7 @@
 
 const test = require('node:test');
 const assert = require('node:assert');
+const crypto = require('node:crypto');
 const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
@@ -115,11 +116,26 @@ async function replayInPage(url) {
   return result;
 }
 
-test('the page loads with no console errors and shows the title', async () => {
+test('the page loads with no console errors, shows the title, and has the sounds of the native build', async () => {
   const page = await open('?record=0');
   await waitForTitle(page);
   assert.deepStrictEqual(page.errors, []);
   assert.strictEqual(await page.title(), 'Aerotussle');
+  // The page synthesizes the sounds itself: byte for byte the files beside the native program.
+  const inPage = await page.evaluate(async () => {
+    const out = {};
+    for (const name of window.Module.FS.readdir('/game').filter((n) => n.endsWith('.wav'))) {
+      const digest = await crypto.subtle.digest('SHA-256', window.Module.FS.readFile('/game/' + name));
+      out[name] = Array.from(new Uint8Array(digest), (b) => b.toString(16).padStart(2, '0')).join('');
+    }
+    return out;
+  });
+  const nativeDir = path.dirname(native);
+  const expected = {};
+  for (const name of fs.readdirSync(nativeDir).filter((n) => /^\d\d\.wav$/.test(n)))
+    expected[name] = crypto.createHash('sha256').update(fs.readFileSync(path.join(nativeDir, name))).digest('hex');
+  assert.strictEqual(Object.keys(expected).length, 37);
+  assert.deepStrictEqual(inPage, expected);
   await page.context().close();
 });
 
