@@ -112,18 +112,21 @@ public:
         }
         warped_ = false;
         float px = 0, py = 0;
-        if (!WindowToPicture(mouseX_, mouseY_, px, py)) {
-            px = static_cast<float>(mouseX_);
-            py = static_cast<float>(mouseY_);
-        }
-        x = Clamp(px, 0, kGameW - 1);
-        y = Clamp(py, 0, kGameH - 1);
+        PointerInPicture(px, py);
+        x = Clamp(px + offsetX_, 0, kGameW - 1);
+        y = Clamp(py + offsetY_, 0, kGameH - 1);
         return true;
     }
 
-    // A page cannot move the pointer: the game sees it where it was put until it moves.
+    // A page cannot move the pointer. The game's pointer moves there instead, and from there
+    // it follows the mouse's movements, as the moved pointer of a window would: the distance
+    // from the real pointer is kept until the next move.
     bool SetCursor(int32_t x, int32_t y) override {
         Pump();
+        float px = 0, py = 0;
+        PointerInPicture(px, py);
+        offsetX_ = static_cast<float>(x) + 0.5f - px;
+        offsetY_ = static_cast<float>(y) + 0.5f - py;
         warped_ = true;
         movedSinceWarp_ = false;
         warpX_ = x;
@@ -167,6 +170,14 @@ public:
     }
 
 private:
+    // The real pointer in game coordinates, fractions kept.
+    void PointerInPicture(float& px, float& py) const {
+        if (!WindowToPicture(mouseX_, mouseY_, px, py)) {
+            px = static_cast<float>(mouseX_);
+            py = static_cast<float>(mouseY_);
+        }
+    }
+
     void Yield(uint32_t ms) {
         emscripten_sleep(ms);
         lastYield_ = emscripten_get_now();
@@ -278,6 +289,7 @@ private:
     int32_t mouseX_ = 0, mouseY_ = 0;
     bool warped_ = false, movedSinceWarp_ = false;
     int32_t warpX_ = 0, warpY_ = 0;
+    float offsetX_ = 0, offsetY_ = 0;  // the game's pointer from the real one
     bool swallowedEnter_[2] = {};
     bool messageUp_ = false;
     bool padRead_ = false;

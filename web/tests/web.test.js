@@ -165,6 +165,55 @@ test('keys typed into the page play through the menus into a versus battle, and 
   await page.context().close();
 });
 
+test('four fighters on the two keyboard layouts, the mouse and a gamepad', async () => {
+  const context = await browser.newContext({ viewport: { width: 960, height: 720 } });
+  // A standard gamepad the page's script moves (window.testPad), as the browser reports pads.
+  await context.addInitScript(() => {
+    const pad = {
+      id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+      axes: [0, 0, 0, 0],
+      buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+    };
+    window.testPad = pad;
+    navigator.getGamepads = () => [pad, null, null, null];
+  });
+  const page = await open('?record=0', context);
+  const pad = (change) => page.evaluate(change);
+  await waitForTitle(page);
+  // Battle, versus, four players, the first battlefield.
+  for (const key of ['ArrowDown', 'Enter', 'Enter', 'ArrowDown', 'ArrowDown', 'Enter', 'Enter']) await press(page, key);
+  await page.waitForFunction(() => window.aerotussle.globals().EntryOn !== 0, null, { timeout: 30000 });
+  await press(page, 'Slash');
+  await press(page, 'KeyC');
+  const box = await page.locator('#canvas').boundingBox();
+  const middle = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  await page.mouse.move(middle.x, middle.y);
+  await page.mouse.down();
+  await page.waitForTimeout(150);
+  await page.mouse.up();
+  await pad(() => { Object.assign(window.testPad.buttons[0], { pressed: true, value: 1 }); });
+  await page.waitForTimeout(300);
+  await pad(() => { Object.assign(window.testPad.buttons[0], { pressed: false, value: 0 }); });
+  await page.waitForFunction(() => window.aerotussle.globals().InMatch !== 0, null, { timeout: 30000 });
+  const g = await globals(page);
+  assert.deepStrictEqual(g.Out, [0, 0, 0, 0], 'four fighters');
+  // Fighters 3 (the mouse) and 4 (the pad) start on the left and right facing right; the pad's
+  // stick and the mouse moved to the left turn them. The game puts its pointer back in the middle
+  // whenever the mouse rests: a move to the left counts from there, even one that stays right of
+  // the page's middle.
+  assert.strictEqual(g.FacingRight[2], -1);
+  assert.strictEqual(g.FacingRight[3], -1);
+  await pad(() => { window.testPad.axes[0] = -1; });
+  await page.waitForFunction(() => window.aerotussle.globals().FacingRight[3] === 0, null, { timeout: 30000 });
+  await page.mouse.move(middle.x + box.width / 4, middle.y, { steps: 8 });
+  await page.waitForTimeout(1000);
+  assert.strictEqual((await globals(page)).FacingRight[2], -1);
+  await page.mouse.move(middle.x + box.width / 8, middle.y, { steps: 8 });
+  await page.waitForFunction(() => window.aerotussle.globals().FacingRight[2] === 0, null, { timeout: 30000 });
+  assert.deepStrictEqual(page.errors, []);
+  await context.close();
+});
+
 test('every stored recording replays in the page with the checkpoints the native build matches', async (t) => {
   for (const name of fs.readdirSync(recordings).filter((f) => f.endsWith('.rec')).sort()) {
     await t.test(name, async () => {
