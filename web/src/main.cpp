@@ -43,16 +43,6 @@ const Echowave::Library kLinkedSound = {
     &::dsFree,       &::dsTerminate,   &::dsSetNullDevice, &::dsIsPlaying,
 };
 
-bool CaptureLastFrame(CapturedFrame& frame) {
-    int32_t w = 0, h = 0;
-    ddGetFrame(nullptr, 0, &w, &h);
-    if (w <= 0 || h <= 0) return false;
-    frame.width = w;
-    frame.height = h;
-    frame.rgb.assign(static_cast<size_t>(w) * h * 3, 0);
-    return ddGetFrame(frame.rgb.data(), static_cast<int32_t>(frame.rgb.size()), &w, &h) == 1;
-}
-
 // port.cfg keeps whole-multiple scaling; the page's size and full screen are the browser's.
 struct PagePort {
     bool active = false;
@@ -152,16 +142,7 @@ int main(int argc, char** argv) {
 
     if (!PlatformOpen(options)) return 1;
     Main2::ConnectGraphicsHost();
-    PlatformSetPictureMapping({
-        [](int32_t wx, int32_t wy, float& px, float& py) {
-            return ddWindowToPicture(wx, wy, &px, &py) == 1;
-        },
-        [](float px, float py, int32_t& wx, int32_t& wy) {
-            return ddPictureToWindow(px, py, &wx, &wy) == 1;
-        },
-    });
-    PlatformSetCaptureSource(&CaptureLastFrame);
-    PlatformSetStateSource([] { return Main2::DumpAllState(); });
+    Main2::ConnectFrameHooks();
     PlatformSetStopHandler(&End);
     if (!options.headless) {
         PlatformSetWindowCommandHandler(&OnWindowCommand);
