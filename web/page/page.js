@@ -21,7 +21,8 @@
   var replayPath = '/tmp/replay.rec';
 
   // What the tests read: every line the game printed, frames shown, the exit code.
-  var state = window.aerotussle = {log: [], frames: 0, exitCode: null, started: false, captures: {}};
+  // times: milliseconds from the page's start to the sounds made, the game started, its first frame.
+  var state = window.aerotussle = {log: [], frames: 0, exitCode: null, started: false, captures: {}, times: {}};
   var captureFrames = (params.get('capture') || '').split(',').filter(Boolean).map(Number);
   // The game's globals (as `state FILE.json` writes them natively).
   state.globals = function () {
@@ -86,17 +87,30 @@
            two(d.getHours()) + '-' + two(d.getMinutes()) + '-' + two(d.getSeconds());
   }
 
-  // The sounds are synthesized while the game's script downloads.
-  var sounds = new Promise(function (resolve, reject) {
-    var worker = new Worker('sounds-worker.js');
-    worker.onmessage = function (e) {
-      if (e.data.error) print(e.data.error);
-      if (e.data.files) resolve(e.data.files);
-      worker.terminate();
-    };
-    worker.onerror = function (e) {
-      reject(new Error(e.message));
-    };
+  // The sounds are synthesized while the game's script downloads, in workers: the three long
+  // pieces of music (3, 14, 15) spread over as many as the machine has cores for, up to four.
+  function synthesize(slots) {
+    return new Promise(function (resolve, reject) {
+      var worker = new Worker('sounds-worker.js');
+      worker.onmessage = function (e) {
+        if (e.data.error) print(e.data.error);
+        if (e.data.files) resolve(e.data.files);
+        worker.terminate();
+      };
+      worker.onerror = function (e) {
+        reject(new Error(e.message));
+      };
+      worker.postMessage({slots: slots});
+    });
+  }
+  var slots = [];
+  for (var slot = 0; slot < 37; ++slot) slots.push(slot);
+  var rest = slots.filter(function (n) { return [3, 14, 15].indexOf(n) < 0; });
+  var cores = navigator.hardwareConcurrency || 1;
+  var groups = cores >= 4 ? [[14], [3], [15, 0, 1, 2], rest.slice(3)] : cores >= 2 ? [[14, 15], [3].concat(rest)] : [slots];
+  var sounds = Promise.all(groups.map(synthesize)).then(function (parts) {
+    state.times.sounds = performance.now();
+    return Object.assign.apply(null, [{}].concat(parts));
   });
 
   var args = [];
@@ -137,10 +151,11 @@
     }],
     onRuntimeInitialized: function () {
       state.started = true;
+      state.times.started = performance.now();
       status.textContent = replay && params.get('fast') === '1' ? 'Replaying…' : '';
     },
     onFramePresented: function () {
-      ++state.frames;
+      if (++state.frames === 1) state.times.firstFrame = performance.now();
       if (captureFrames.indexOf(state.frames) >= 0) {
         var pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
         state.captures[state.frames] = new Uint8ClampedArray(pixels);

@@ -54,6 +54,9 @@ async function page() {
                           null, { timeout: 240000, polling: 50 });
   const title = Date.now() - t0;
   console.log(`load to first frame ${first} ms, to the title (after the opening) ${title} ms`);
+  const times = await p.evaluate(() => window.aerotussle.times);
+  console.log(`in the page: sounds made at ${times.sounds.toFixed(0)} ms, game started at ` +
+              `${times.started.toFixed(0)} ms, first frame at ${times.firstFrame.toFixed(0)} ms`);
   const metric = async () => {
     const m = (await cdp.send('Performance.getMetrics')).metrics;
     const get = (n) => m.find((x) => x.name === n).value;
