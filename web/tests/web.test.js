@@ -136,6 +136,12 @@ test('the page loads with no console errors, shows the title, and has the sounds
     expected[name] = crypto.createHash('sha256').update(fs.readFileSync(path.join(nativeDir, name))).digest('hex');
   assert.strictEqual(Object.keys(expected).length, 37);
   assert.deepStrictEqual(inPage, expected);
+  // The screenshot button saves the 640x480 picture.
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#screenshot')]);
+  assert.match(download.suggestedFilename(), /^aerotussle-\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.png$/);
+  const png = fs.readFileSync(await download.path());
+  assert.strictEqual(png.toString('latin1', 12, 16), 'IHDR');
+  assert.deepStrictEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [640, 480]);
   await page.context().close();
 });
 
@@ -237,17 +243,23 @@ test('a recording whose checkpoint is altered fails in the page at that frame', 
   assert.strictEqual(result.code, 1);
 });
 
-test('settings survive a reload', async () => {
+test('settings and whole-multiple scaling survive a reload', async () => {
   const context = await browser.newContext({ viewport: { width: 960, height: 720 } });
-  let page = await open('?record=0', context);
+  const page = await open('?record=0', context);
   await waitForTitle(page);
   const before = (await globals(page)).StockSetting;
   // Options, one more life, back to the title.
   for (const key of ['ArrowDown', 'ArrowDown', 'Enter', 'ArrowRight', 'Escape']) await press(page, key);
   await page.waitForFunction((n) => window.aerotussle.globals().StockSetting === n + 1, before, { timeout: 30000 });
+  // Whole multiples: the 640x480 picture in a stage less than twice its size stays 640x480.
+  const width = () => page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().width);
+  assert.ok(await width() > 640);
+  await page.click('#scale');
+  await page.waitForFunction(() => document.getElementById('canvas').getBoundingClientRect().width === 640);
   await page.reload();
   await waitForTitle(page);
   assert.strictEqual((await globals(page)).StockSetting, before + 1);
+  assert.strictEqual(await width(), 640);
   assert.deepStrictEqual(page.errors, []);
   await context.close();
 });
