@@ -38,7 +38,7 @@ namespace {
 
 constexpr int32_t kPageHwnd = 1;
 constexpr int kGameW = 640, kGameH = 480;
-// The canvas that stands for the window (what the display device draws on).
+// The page's element that stands for the window: the canvas and its black borders.
 constexpr const char* kStage = "#stage";
 // A loop that neither waits nor presents still yields this often, so the page stays alive.
 constexpr double kYieldEveryMs = 100;
@@ -185,7 +185,10 @@ private:
 
     void Apply(const Input& in) {
         switch (in.kind) {
-            case InputKind::Key: KeyChange(in.code, in.down); break;
+            case InputKind::Key:
+                held_[in.code] = in.down;
+                KeyChange(in.code, in.down);
+                break;
             case InputKind::Mouse: MouseButton(in.code, in.down); break;
             case InputKind::Blur:
                 // Keys released while the page had no focus never report it.
@@ -244,7 +247,6 @@ private:
             if (at != std::string::npos) half.erase(at, std::strlen(e->code) + 1);
             if (!half.empty()) return shortcut ? 0 : 1;
         }
-        b->held_[vk] = down;
         b->inputs_.push_back({InputKind::Key, vk, down});
         return shortcut ? 0 : 1;
     }
@@ -277,14 +279,16 @@ private:
     }
 
     static EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* self) {
-        static_cast<WebBackend*>(self)->inputs_.push_back({InputKind::Blur, 0, false});
+        auto* b = static_cast<WebBackend*>(self);
+        for (std::string& half : b->halves_) half.clear();
+        b->inputs_.push_back({InputKind::Blur, 0, false});
         return 0;
     }
 
     std::vector<Input> inputs_;
     double lastYield_ = 0;
-    bool held_[256] = {};
-    std::string halves_[256];  // the codes holding each virtual key down
+    bool held_[256] = {};      // as the game was told
+    std::string halves_[256];  // the codes holding each virtual key down, as the page reports
     int buttons_ = 0;
     int32_t mouseX_ = 0, mouseY_ = 0;
     bool warped_ = false, movedSinceWarp_ = false;
