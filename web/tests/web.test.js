@@ -116,7 +116,7 @@ async function replayInPage(url) {
   return result;
 }
 
-test('the page loads with no console errors, shows the title, and has the sounds of the native build', async () => {
+test('the page loads with no console errors, shows the title, has the sounds of the native build, and the page keeps its own keys', async () => {
   const page = await open('?record=0');
   await waitForTitle(page);
   assert.deepStrictEqual(page.errors, []);
@@ -136,6 +136,19 @@ test('the page loads with no console errors, shows the title, and has the sounds
     expected[name] = crypto.createHash('sha256').update(fs.readFileSync(path.join(nativeDir, name))).digest('hex');
   assert.strictEqual(Object.keys(expected).length, 37);
   assert.deepStrictEqual(inPage, expected);
+  // Alt+Enter: full screen, and the game sees neither key (Enter would open a menu).
+  const before = await globals(page);
+  await page.keyboard.down('Alt');
+  await press(page, 'Enter');
+  await page.keyboard.up('Alt');
+  await page.waitForFunction(() => document.fullscreenElement === document.getElementById('stage'), null, { timeout: 10000 });
+  await page.waitForTimeout(500);
+  assert.strictEqual((await globals(page)).MenuPage, before.MenuPage);
+  await page.keyboard.down('Alt');
+  await press(page, 'Enter');
+  await page.keyboard.up('Alt');
+  await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 10000 });
+  assert.strictEqual((await globals(page)).MenuPage, before.MenuPage);
   // The screenshot button saves the 640x480 picture.
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#screenshot')]);
   assert.match(download.suggestedFilename(), /^aerotussle-\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.png$/);
