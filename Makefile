@@ -15,14 +15,15 @@ BUILD ?= build
 BUILD_TYPE = RelWithDebInfo
 endif
 
-# TESTS: whether $(BUILD) builds the tests and benchmarks. Every goal but `play` and `install`
-# needs them. Those two alone need only the game: in a new build directory they leave them out
+# TESTS: whether $(BUILD) builds the tests and benchmarks. Every goal but `play`, `install` and
+# the browser edition's needs them. Those alone need only the game: in a new build directory they
+# leave them out
 # (so only the runtime packages are needed), and where the directory already builds them they
 # keep them.
 # One directory then serves both goals: `make play` after `make test` neither reconfigures nor
 # rebuilds, and `make test` after `make play` adds the tests to the objects already built.
 CACHED_TESTS := $(shell sed -n 's/^AEROTUSSLE_TESTS:BOOL=//p' $(BUILD)/CMakeCache.txt 2>/dev/null)
-ifeq ($(filter-out play install clean,$(or $(MAKECMDGOALS),all)),)
+ifeq ($(filter-out play install clean web serve-web test-web,$(or $(MAKECMDGOALS),all)),)
 TESTS = $(if $(filter ON,$(CACHED_TESTS)),ON,OFF)
 else
 TESTS = ON
@@ -35,6 +36,7 @@ CONFIG = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DAEROTUSSLE_TESTS=$(TESTS) \
 STAMP = $(BUILD)/.configured-with
 
 .PHONY: all deps configure build play install test tidy bench soak soak-run soak-net longplay fuzz fuzz-merge clean
+.PHONY: web serve-web test-web web-configure
 all: build
 
 deps:
@@ -120,3 +122,45 @@ fuzz-merge:
 
 clean:
 	rm -rf $(BUILD)
+
+# ---- The browser edition (web/) ----
+# `make web` builds the page into $(WEB) with Debian's emscripten, in $(WEB_OBJ); the pictures
+# come from the native artgen of $(BUILD). `make serve-web` serves it on
+# http://localhost:$(WEB_PORT)/ (Python's HTTP server); `make test-web` runs its tests in headless
+# Chromium (web/tests, playwright-core from npm). WEB_CMAKE_ARGS go to the em++ configure step.
+WEB ?= build-web
+WEB_OBJ ?= build-web-obj
+WEB_PORT ?= 8000
+WEB_CMAKE_ARGS ?=
+# Debian's em++ finds the JavaScript packages Debian installs only through NODE_PATH.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+WEB_CONFIG = -G Ninja -DAEROTUSSLE_HOST_TOOLS=$(abspath $(BUILD))/bin \
+  -DAEROTUSSLE_WEB_SITE=$(abspath $(WEB)) $(WEB_CMAKE_ARGS)
+
+web-configure: configure
+	@bash scripts/ensure-deps.sh $(if $(filter test-web,$(MAKECMDGOALS)),test-web,web)
+	@cmake --build $(BUILD) -j $(JOBS) --target artgen
+	@if [ ! -f $(WEB_OBJ)/CMakeCache.txt ] || [ "$$(cat $(WEB_OBJ)/.configured-with 2>/dev/null)" != '$(WEB_CONFIG)' ]; then \
+	  echo "Configuring $(WEB_OBJ): $(WEB_CONFIG)"; \
+	  mkdir -p $(WEB_OBJ) && rm -f $(WEB_OBJ)/.configured-with; \
+	  if $(WEB_ENV) emcmake cmake -S web -B $(WEB_OBJ) $(WEB_CONFIG) >$(WEB_OBJ)/configure.log 2>&1; then \
+	    echo '$(WEB_CONFIG)' >$(WEB_OBJ)/.configured-with; \
+	  else \
+	    cat $(WEB_OBJ)/configure.log; echo "Configuring $(WEB_OBJ) failed"; exit 1; \
+	  fi; \
+	fi
+
+web: web-configure
+	@$(WEB_ENV) cmake --build $(WEB_OBJ) -j $(JOBS)
+
+serve-web: web
+	@echo "Serving $(WEB) on http://localhost:$(WEB_PORT)/ (Ctrl+C stops)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB)
+
+# The tests compare the page with the native program, built here too.
+test-web: web
+	@cmake --build $(BUILD) -j $(JOBS) --target aerotussle
+	@cd web/tests && if [ ! -d node_modules/playwright-core ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then \
+	  npm ci --no-audit --no-fund; fi
+	cd web/tests && AEROTUSSLE_WEB=$(abspath $(WEB)) AEROTUSSLE_NATIVE=$(abspath $(BUILD))/bin/aerotussle \
+	  node --test --test-concurrency=1 .

@@ -25,16 +25,6 @@ void PrintLine(const std::string& text) {
     std::fprintf(stderr, "%s\n", platform_files::Printable(text).c_str());
 }
 
-bool CaptureLastFrame(CapturedFrame& frame) {
-    int32_t w = 0, h = 0;
-    ddGetFrame(nullptr, 0, &w, &h);
-    if (w <= 0 || h <= 0) return false;
-    frame.width = w;
-    frame.height = h;
-    frame.rgb.assign(static_cast<size_t>(w) * h * 3, 0);
-    return ddGetFrame(frame.rgb.data(), static_cast<int32_t>(frame.rgb.size()), &w, &h) == 1;
-}
-
 // ---- The window: full screen or a window, scaling, screenshots, remembered in port.cfg ----
 
 struct PortWindow {
@@ -319,17 +309,8 @@ int main(int argc, char** argv) {
     PlatformEndOnSignals(true);
     if (!PlatformOpen(options)) return 1;
     Main2::ConnectGraphicsHost();
-    // The graphics library scales the picture to the window; the pointer goes through it.
-    PlatformSetPictureMapping({
-        [](int32_t wx, int32_t wy, float& px, float& py) {
-            return ddWindowToPicture(wx, wy, &px, &py) == 1;
-        },
-        [](float px, float py, int32_t& wx, int32_t& wy) {
-            return ddPictureToWindow(px, py, &wx, &wy) == 1;
-        },
-    });
-    PlatformSetCaptureSource(&CaptureLastFrame);
-    PlatformSetStateSource([] { return Main2::DumpAllState(); });
+    // Captures, the state dump, and the pointer through the library's scaling of the picture.
+    Main2::ConnectFrameHooks();
     PlatformSetNetGameView(&SessionView);
     // The run ends early (window closed, a signal, the end of a replay, frame limit, script
     // quit): the window's place is kept and every device closed before the process exits.

@@ -1,8 +1,6 @@
 // The library's exports: a table of live devices and buffers, and the output device
-// (SDL audio, or the null device that mixes only when pulled).
+// (output.h, or the null device that mixes only when pulled).
 #include "echowell.h"
-
-#include <SDL.h>
 
 #include <cstring>
 #include <memory>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "mixer.h"
+#include "output.h"
 #include "wave.h"
 
 namespace echowell {
@@ -44,7 +43,7 @@ struct State {
     int32_t device = 0;  // the one open device
     uint32_t rate = 0;
     bool nullDevice = false;
-    SDL_AudioDeviceID sdlDevice = 0;
+    bool output = false;  // the output device is open
     bool forceNull = false;
     float groupGain[3] = {1.0f, 1.0f, 1.0f};  // by load flag (1 music, 2 effects)
 };
@@ -103,32 +102,6 @@ void MixLocked(State& s, int16_t* out, uint32_t frames) {
     }
 }
 
-void AudioCallback(void*, Uint8* stream, int len) {
-    State& s = S();
-    std::lock_guard<std::mutex> guard(s.lock);
-    MixLocked(s, reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(len) / 4);
-}
-
-bool OpenSdl(State& s) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    SDL_AudioSpec want{}, have{};
-    want.freq = 48000;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 512;
-    want.callback = AudioCallback;
-    SDL_AudioDeviceID id =
-        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (id == 0 || have.freq < 8000 || have.freq > 192000) {
-        if (id) SDL_CloseAudioDevice(id);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    s.sdlDevice = id;
-    s.rate = static_cast<uint32_t>(have.freq);
-    return true;
-}
-
 // Starts (loop or not) or stops a buffer; 0 for a refused handle.
 int32_t Control(int32_t buffer, bool start, bool loop) {
     State& s = S();
@@ -143,6 +116,13 @@ int32_t Control(int32_t buffer, bool start, bool loop) {
 }
 
 }  // namespace
+
+void MixOutput(int16_t* out, uint32_t frames) {
+    State& s = S();
+    std::lock_guard<std::mutex> guard(s.lock);
+    MixLocked(s, out, frames);
+}
+
 }  // namespace echowell
 
 using namespace echowell;
@@ -155,25 +135,26 @@ int32_t dsInitialize(int32_t) {
     if (s.device) return 0;
     const bool forceNull = s.forceNull;
     guard.unlock();
-    // SDL may call back as soon as the device runs, so it opens paused and outside the lock.
-    bool real = !forceNull && OpenSdl(s);
+    // The device may call back as soon as it runs, so it opens paused and outside the lock.
+    uint32_t rate = 0;
+    bool real = !forceNull && OpenOutput(rate);
     guard.lock();
     s.nullDevice = !real;
-    if (!real) s.rate = kNullRate;
+    s.output = real;
+    s.rate = real ? rate : kNullRate;
     s.sounding.reserve(64);
     s.mixer.Mix(nullptr, 0, nullptr, kChunkFrames);  // sizes its scratch before any callback
     int32_t handle = Allocate(s, Kind::Device);
     if (!handle) {
         guard.unlock();
         if (real) {
-            SDL_CloseAudioDevice(s.sdlDevice);
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            s.sdlDevice = 0;
+            CloseOutput();
+            s.output = false;
         }
         return 0;
     }
     s.device = handle;
-    if (real) SDL_PauseAudioDevice(s.sdlDevice, 0);
+    if (real) StartOutput();
     return handle;
 }
 
@@ -240,18 +221,15 @@ int32_t dsFree(int32_t buffer) {
 
 int32_t dsTerminate(int32_t device) {
     State& s = S();
-    SDL_AudioDeviceID sdl = 0;
+    bool output = false;
     {
         std::lock_guard<std::mutex> guard(s.lock);
         if (!Find(s, device, Kind::Device)) return 0;
-        sdl = s.sdlDevice;
-        s.sdlDevice = 0;
+        output = s.output;
+        s.output = false;
     }
     // Closing waits for a running callback, which takes the lock: do it unlocked.
-    if (sdl) {
-        SDL_CloseAudioDevice(sdl);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    if (output) CloseOutput();
     std::lock_guard<std::mutex> guard(s.lock);
     for (Entry& e : s.table)
         if (e.kind == Kind::Buffer && e.buffer->device == device) Release(e);

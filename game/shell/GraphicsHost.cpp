@@ -3,6 +3,7 @@
 #include "lumablit.h"
 #include "platform/lifecycle.h"
 #include "platform/window.h"
+#include "shell/Modules.h"
 
 namespace Main2 {
 
@@ -23,7 +24,30 @@ void Presented() {
     PlatformFramePresented();
 }
 
+bool CaptureLastFrame(CapturedFrame& frame) {
+    int32_t w = 0, h = 0;
+    ddGetFrame(nullptr, 0, &w, &h);
+    if (w <= 0 || h <= 0) return false;
+    frame.width = w;
+    frame.height = h;
+    frame.rgb.assign(static_cast<size_t>(w) * h * 3, 0);
+    return ddGetFrame(frame.rgb.data(), static_cast<int32_t>(frame.rgb.size()), &w, &h) == 1;
+}
+
 }  // namespace
+
+void ConnectFrameHooks() {
+    PlatformSetPictureMapping({
+        [](int32_t wx, int32_t wy, float& px, float& py) {
+            return ddWindowToPicture(wx, wy, &px, &py) == 1;
+        },
+        [](float px, float py, int32_t& wx, int32_t& wy) {
+            return ddPictureToWindow(px, py, &wx, &wy) == 1;
+        },
+    });
+    PlatformSetCaptureSource(&CaptureLastFrame);
+    PlatformSetStateSource([] { return DumpAllState(); });
+}
 
 void ConnectGraphicsHost(const GraphicsHostHooks& with) {
     gHooks = with;

@@ -13,4 +13,8 @@ struct GraphicsHostHooks {
 
 void ConnectGraphicsHost(const GraphicsHostHooks& with = {});
 
+// The program's frame hooks on the platform: captures read the library's last frame, the state
+// dump the game's globals, and the pointer goes through the library's scaling of the picture.
+void ConnectFrameHooks();
+
 }  // namespace Main2

@@ -1,8 +1,11 @@
 // Config.UAC's text: five lines, CR LF, numbers with a period, booleans as #TRUE# / #FALSE#.
 // Pure functions over strings and the settings globals (no files), so they can be fuzzed alone.
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "shell/Settings.h"
@@ -11,6 +14,69 @@ namespace Main2 {
 using namespace Main_Module;
 
 namespace {
+
+// C++ libraries without floating-point from_chars and to_chars (the browser edition's) get the
+// same text through the C library, whose locale the program never changes.
+#if defined(__cpp_lib_to_chars) && !defined(AEROTUSSLE_C_FLOAT_TEXT)
+bool ReadFloat(const char* first, const char* last, float& v) {
+    auto [end, ec] = std::from_chars(first, last, v, std::chars_format::general);
+    return ec == std::errc() && end == last;
+}
+// value with digits significant digits in scientific notation, or with decimals after the point.
+std::string Scientific(float value, int digits) {
+    char buf[64];
+    auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
+    return std::string(buf, end);
+}
+std::string Fixed(float value, int decimals) {
+    char buf[128];
+    auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    return std::string(buf, end);
+}
+#else
+// What from_chars takes: [-]digits[.digits][e[+-]digits] (or ".digits"), inf, infinity, nan.
+bool ReadFloat(const char* first, const char* last, float& v) {
+    const std::string s(first, last);
+    size_t i = s.empty() || s[0] != '-' ? 0 : 1;
+    std::string word;
+    for (size_t k = i; k < s.size(); ++k) word += static_cast<char>(s[k] | 0x20);
+    const bool special = word == "inf" || word == "infinity" || word == "nan";
+    if (!special) {
+        auto digits = [&s, &i] {
+            const size_t from = i;
+            while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+            return i - from;
+        };
+        size_t mantissa = digits();
+        if (i < s.size() && s[i] == '.') {
+            ++i;
+            mantissa += digits();
+        }
+        if (mantissa == 0) return false;
+        if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+            ++i;
+            if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+            if (digits() == 0) return false;
+        }
+        if (i != s.size()) return false;
+    }
+    errno = 0;
+    v = std::strtof(s.c_str(), nullptr);
+    return errno != ERANGE;
+}
+std::string Scientific(float value, int digits) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, static_cast<double>(value));
+    return buf;
+}
+std::string Fixed(float value, int decimals) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, static_cast<double>(value));
+    return buf;
+}
+#endif
 
 void SetDefaults() { Main_Module::Settings = SettingsState{}; }
 
@@ -36,8 +102,7 @@ bool ParseFloat(const std::string& s, float& out) {
     if (sign == s.size()) return false;
     const std::string t = (s[sign] == '.' ? "0" : "") + s.substr(sign);
     float v = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
-    if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return false;
+    if (!ReadFloat(t.data(), t.data() + t.size(), v) || !std::isfinite(v)) return false;
     out = v;
     return true;
 }
@@ -54,30 +119,21 @@ bool ParseFlag(const std::string& s, Flag& out) {
 }  // namespace
 
 std::string FormatGaugeRate(float value) {
-    char buf[64];
-    if (!std::isfinite(value)) {
-        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-        return std::string(buf, end);
-    }
+    if (!std::isfinite(value)) return Scientific(value, 1);
     // The fewest significant digits that read back as the same number, at most 7...
     int digits = 1;
     int exponent = 0;
     for (;; ++digits) {
-        auto [end, ec] =
-            std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
+        const std::string text = Scientific(value, digits);
+        const size_t e = text.find('e');
         float back = 0;
-        std::from_chars(buf, end, back);
+        ReadFloat(text.data(), text.data() + text.size(), back);
         if (back != value && digits < 7) continue;
-        const char* e = std::find(buf, end, 'e') + 1;
-        if (e < end && *e == '+') ++e;
-        std::from_chars(e, end, exponent);
+        exponent = std::atoi(text.c_str() + e + 1);
         break;
     }
     // ...written out in plain decimal, never with an exponent.
-    char out[128];
-    auto [end, ec] = std::to_chars(out, out + sizeof out, value, std::chars_format::fixed,
-                                   std::max(0, digits - 1 - exponent));
-    std::string text(out, end);
+    std::string text = Fixed(value, std::max(0, digits - 1 - exponent));
     if (text.find('.') != std::string::npos) {
         text.erase(text.find_last_not_of('0') + 1);
         if (text.back() == '.') text.pop_back();

@@ -45,10 +45,13 @@ bool WriteAll(const WriteCalls& calls, int fd, std::string_view bytes) {
 }
 
 // A name already taken is never replaced. File systems without the no-replace rename get a
-// hard link, which never replaces either; the last resort checks first.
+// hard link, which never replaces either (so do C libraries without it); the last resort
+// checks first.
 int RenameNoReplace(const char* from, const char* to) {
+#ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return -1;
+#endif
     if (link(from, to) == 0) {
         unlink(from);
         return 0;
