@@ -7,6 +7,7 @@
 #include "core.h"
 #include "overlay.h"
 #include "overlay_draw.h"
+#include "seats.h"
 
 namespace platform_detail {
 
@@ -72,6 +73,8 @@ void RunSdlOverlay(const std::function<bool(const SDL_Event&)>& behind) {
     OverlayCanvas canvas(base);
     overlay.Opened();
     if (!ShowOverlay(*session, canvas)) return;
+    // The pads are read here, not by the game, from the F1 to the close.
+    seats::PollBehindOverlay();
     const int cursor = SDL_ShowCursor(SDL_QUERY);
     SDL_ShowCursor(SDL_ENABLE);
     bool open = true;
@@ -110,6 +113,7 @@ void RunSdlOverlay(const std::function<bool(const SDL_Event&)>& behind) {
                 default: break;
             }
         }
+        seats::PollBehindOverlay();
         if (EndSignalCaught()) open = false;
         if (!open) break;
         overlay.Tick();

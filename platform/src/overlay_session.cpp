@@ -6,6 +6,7 @@
 #include "overlay.h"
 #include "overlay_draw.h"
 #include "overlay_options.h"
+#include "overlay_seats.h"
 #include "platform/test_hooks.h"
 
 namespace platform_detail {
@@ -36,6 +37,8 @@ void PlatformSetOverlayHost(OverlayHost host) {
     const OverlayHost& h = session->host;
     OptionsHooks hooks{h.setVolumes, h.setCalmFlashes, h.windowState, &RunWindowCommand};
     session->overlay.AddPage(MakeOptionsPage(h.portPath, std::move(hooks)));
+    session->overlay.AddPage(MakeSeatsPage());
+    session->overlay.AddPage(MakeKeysPage());
     gSession = std::move(session);
 }
 

@@ -237,6 +237,7 @@ private:
 
     // While the overlay is open, devices, the window's keys, releases of keys and buttons,
     // window changes and a close go on as always; presses and the pointer are the overlay's.
+    // Pads come and go here; the overlay's loop reads their buttons (seats::PollBehindOverlay).
     bool BehindOverlay(const SDL_Event& e) {
         seats_->Event(e);
         switch (e.type) {

@@ -354,6 +354,23 @@ void SdlSeats::Poll(uint32_t nowMs) {
     padMouseHeld_ = padMouse;
 }
 
+void SdlSeats::PollBehindOverlay() {
+    if (rescan_ || SDL_NumJoysticks() != static_cast<int>(devices_.size() + unopened_.size()))
+        Rescan();
+    for (Connected& c : devices_) {
+        const uint32_t buttons = Read(c).buttons;
+        c.quiet &= buttons;
+        const uint32_t pressed = buttons & ~c.lastButtons & ~c.quiet;
+        if (!pressed) continue;
+        c.quiet |= pressed;  // the overlay's press: the game's reading skips it until let go
+        if (claiming_ >= 0) {
+            const int slot = claiming_;
+            claiming_ = -1;
+            SetSeat(slot, c.device);
+        }
+    }
+}
+
 void SdlSeats::SetLayout(const int32_t (&keys)[seats::kFighters][seats::kActions]) {
     keys_.SetLayout(keys);
 }
@@ -550,6 +567,9 @@ void ClaimSeat(int slot) {
     if (gLive) gLive->ClaimSeat(slot);
 }
 int ClaimingSeat() { return gLive ? gLive->ClaimingSeat() : -1; }
+void PollBehindOverlay() {
+    if (gLive) gLive->PollBehindOverlay();
+}
 
 std::string Binding(int fighter, int action) {
     if (!gLive || !ValidAction(fighter, action)) return "";

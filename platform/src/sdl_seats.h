@@ -39,6 +39,8 @@ public:
     void Event(const SDL_Event& e);
     // Reads the pads and passes on what changed; nowMs: a steady millisecond clock.
     void Poll(uint32_t nowMs);
+    // seats::PollBehindOverlay: hot-plug and a claim only.
+    void PollBehindOverlay();
 
     void SetLayout(const int32_t (&keys)[seats::kFighters][seats::kActions]);
     // Slot 2's pointer when the mouse does not have that seat (true), in game pixels.

@@ -62,6 +62,10 @@ Device DefaultSeat(int slot);
 // nothing else. -1 cancels. While one is waited for, ClaimingSeat() is the slot, else -1.
 void ClaimSeat(int slot);
 int ClaimingSeat();
+// While the setup overlay is open, in place of the game's reading of the pads: pads come and
+// go and a claim takes the pad pressed, but a button pressed now reaches nothing, also after
+// the overlay closed, until it is let go.
+void PollBehindOverlay();
 
 // ---- Bound keys of the keyboard fighters (fighter 0 or 1, an Action) ----
 

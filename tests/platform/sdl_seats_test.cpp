@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "overlay_seats.h"
 #include "platform/lifecycle.h"
+#include "platform/overlay.h"
 #include "platform/port_settings.h"
 #include "seats.h"
 #include "virtual_joystick.h"
@@ -78,9 +81,10 @@ protected:
         unsetenv("XDG_CONFIG_HOME");
         std::system(("rm -rf " + root_).c_str());
     }
-    void Open(const int32_t (&layout)[2][6] = kLayout1) {
+    void Open(const int32_t (&layout)[2][6] = kLayout1, std::string record = {}) {
         PlatformOptions options;
         options.portConfig = path_;
+        options.recordPath = std::move(record);
         if (!PlatformOpen(options)) GTEST_SKIP() << "no SDL video";
         opened_ = true;
         PlatformFighterKeys(layout);
@@ -442,6 +446,128 @@ TEST_F(SdlSeats, WrongDevicesForASeatAreRefused) {
     for (int slot = 0; slot < 4; ++slot)
         EXPECT_EQ(seats::Seats()[slot].device, seats::DefaultSeat(slot));
     EXPECT_EQ(File(), "") << "nothing changed, nothing written";
+}
+
+}  // namespace
+
+namespace {
+
+using platform_detail::OverlayPage;
+
+std::vector<std::string> Values(const OverlayPage& page) {
+    std::vector<std::string> values;
+    for (const auto& row : page.Rows()) values.push_back(row.value);
+    return values;
+}
+
+TEST_F(SdlSeats, TheSeatsPageCyclesASeatsDevicesAndSeatsThePadPressedForIt) {
+    Open();
+    const VirtualPad a = Plug("Claimer", 6);
+    const auto page = platform_detail::MakeSeatsPage();
+    EXPECT_EQ(Values(*page), (std::vector<std::string>{"KEYBOARD", "KEYBOARD", "MOUSE",
+                                                       "JOYSTICK: CLAIMER", "FOR FIGHTER 1"}));
+    // Fighter 1: the keyboard, the pad, nothing, and round; each change saved at once.
+    page->Step(0, +1);
+    EXPECT_EQ(seats::Seats()[0].device, a.AsSeat());
+    EXPECT_NE(File().find("seat.1="), std::string::npos) << File();
+    page->Activate(0);
+    EXPECT_EQ(seats::Seats()[0].device.kind, Kind::None);
+    page->Step(0, +1);
+    EXPECT_EQ(seats::Seats()[0].device.kind, Kind::Keyboard);
+    page->Step(0, -1);
+    page->Step(0, -1);
+    EXPECT_EQ(Values(*page)[0], "CLAIMER");
+    // Unplugged, the seat keeps the pad and says so.
+    Unplug(a);
+    EXPECT_EQ(Values(*page)[0], "CLAIMER (UNPLUGGED)");
+    const VirtualPad b = Plug("Other", 7);
+
+    // The claim: for fighter 2, a key cancels it, then a pad's press takes the seat. While the
+    // overlay is open the pads are read by it: the press does nothing, also once it closed.
+    page->Step(4, +1);
+    page->Activate(4);
+    EXPECT_TRUE(page->Capturing());
+    page->Captured("Z");
+    EXPECT_EQ(seats::ClaimingSeat(), -1);
+    page->Activate(4);
+    EXPECT_EQ(Values(*page)[4], "PRESS A BUTTON ON A PAD");
+    b.Button(SDL_CONTROLLER_BUTTON_B, true);
+    SDL_PumpEvents();  // as the overlay's loop does
+    seats::PollBehindOverlay();
+    EXPECT_FALSE(page->Capturing());
+    EXPECT_EQ(seats::Seats()[1].device, b.AsSeat());
+    EXPECT_EQ(HeldOf(kWatched), std::vector<int>{});
+    b.Button(SDL_CONTROLLER_BUTTON_B, false);
+    Settle();
+    b.Button(SDL_CONTROLLER_BUTTON_B, true);
+    EXPECT_EQ(HeldOf(kWatched), std::vector<int>{'V'}) << "once let go, it plays";
+}
+
+TEST_F(SdlSeats, APadPressWhileTheOverlayIsOpenReachesNeitherTheGameNorTheJournal) {
+    Open(kLayout1, root_ + "/run.rec");
+    OverlayHost host;
+    host.show = [](const OverlayPicture&) { return true; };
+    PlatformSetOverlayHost(std::move(host));
+    const VirtualPad a = Plug("Player", 6);
+    ASSERT_TRUE(seats::SetSeat(0, a.AsSeat()));
+    // F1, the pad's east button goes down, Esc: it is held when the overlay closes.
+    a.Button(SDL_CONTROLLER_BUTTON_B, true);
+    for (const SDL_Scancode sc : {SDL_SCANCODE_F1, SDL_SCANCODE_ESCAPE})
+        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.windowID = static_cast<Uint32>(BattleFiledHwnd());
+            e.key.keysym.scancode = sc;
+            ASSERT_EQ(SDL_PushEvent(&e), 1);
+        }
+    Settle();
+    EXPECT_EQ(HeldOf(kWatched), std::vector<int>{});
+    a.Button(SDL_CONTROLLER_BUTTON_B, false);
+    Settle();
+    PlatformSetOverlayHost(OverlayHost{});
+    Close();
+    std::ifstream in(root_ + "/run.rec");
+    for (std::string line; std::getline(in, line);)
+        EXPECT_EQ(line.find("keydown"), std::string::npos) << line;
+}
+
+TEST_F(SdlSeats, TheKeysPageBindsThePressedKeyAndSaysWhatLostIt) {
+    Open();
+    const auto page = platform_detail::MakeKeysPage();
+    const std::vector<std::string> keys = Values(*page);
+    ASSERT_EQ(keys.size(), 13u);
+    EXPECT_NE(keys[seats::kSecond], "Z");
+    EXPECT_EQ(keys[6 + seats::kSecond], "V") << "the layout's own key";
+
+    const struct {
+        size_t row;
+        const char* key;
+        const char* value;  // the row's key afterwards
+        const char* says;   // in the row's help
+    } cases[] = {
+        {seats::kSecond, "Z", "Z", "Z IS BOUND."},
+        {seats::kFlap, "V", "V", "FIGHTER 2 SECOND HAS LOST IT."},
+        {seats::kFlap, "Escape", "V", "ESCAPE CANNOT BE BOUND"},
+    };
+    for (const auto& c : cases) {
+        page->Activate(c.row);
+        EXPECT_TRUE(page->Capturing());
+        EXPECT_EQ(Values(*page)[c.row], "PRESS A KEY");
+        page->Captured(c.key);
+        EXPECT_FALSE(page->Capturing());
+        EXPECT_EQ(Values(*page)[c.row], c.value) << c.key;
+        EXPECT_NE(page->Rows()[c.row].help.find(c.says), std::string::npos)
+            << page->Rows()[c.row].help;
+    }
+    EXPECT_EQ(Values(*page)[6 + seats::kSecond], "-");
+    EXPECT_EQ(File(), "key.1.flap=V\nkey.1.second=Z\n");
+    // Esc leaves the key as it was; the last row gives every key back to the layout.
+    page->Activate(0);
+    page->CancelCapture();
+    EXPECT_EQ(Values(*page)[0], keys[0]);
+    page->Activate(12);
+    EXPECT_EQ(Values(*page), keys);
+    EXPECT_EQ(File(), "");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // HELP: the help page of the options (both key layouts, mouse and joystick, how to enter, how
-// to play, the super move, the window's keys), and Brabou: the entry screen.
+// to play, the super move, the window's keys and the setup), and Brabou: the entry screen.
 #include "catalogue.h"
 #include "picture.h"
 #include "scene_util.h"
@@ -128,8 +128,8 @@ void DrawHelp(Canvas& c) {
             "IN A MATCH  [PAUSE] OR [ENTER]  PAUSE   [ESC]  GIVE UP THE ROUND     ON THE MENUS  "
             "[ESC]  BACK");
     KeyLine(c, 18, 436,
-            "ANY TIME  [ALT] + [ENTER]  FULL SCREEN / WINDOW   [F11]  WHOLE-MULTIPLE SCALING   "
-            "[F12]  SCREENSHOT");
+            "ANY TIME  [F1]  SETUP: SEATS, PADS, KEYS, SOUND   [ALT] + [ENTER]  FULL SCREEN   "
+            "[F11]  SCALING   [F12]  SCREENSHOT");
     CaptionCentred(c, 320, 460, "FLAP OR ENTER: BACK TO THE OPTIONS", 1, P::Yellow[7], P::Yellow[7],
                    P::Black);
 }
