@@ -325,7 +325,9 @@ std::vector<WebPad> WebGamepads() {
 }
 
 // The page backend stands where the SDL one does natively.
-std::unique_ptr<Backend> MakeSdlBackend(const PlatformOptions&, std::string&) { return std::make_unique<WebBackend>(); }
+std::unique_ptr<Backend> MakeSdlBackend(const PlatformOptions&, std::string&) {
+    return std::make_unique<WebBackend>();
+}
 
 }  // namespace platform_detail
 
