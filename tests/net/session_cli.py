@@ -11,7 +11,8 @@ cases:
                             round trips), drops, duplicates and reorders datagrams; the scripted
                             play runs about SECONDS of game time (frames of 60 ms) without a
                             desync
-  kill-guest                a guest killed mid-match: the others are told and go on to the end
+  kill-guest                the guest the host seated as fighter 2 killed mid-match: the others
+                            are told and go on to the end
   kill-host                 the host killed mid-match: the guests end with a message, exit 1
   refuse                    a wrong session code is refused, with a message on both sides
   noise                     random datagrams at the host's port while a session plays
@@ -325,16 +326,24 @@ def case_kill(which):
     deadline = time.time() + 60
     while not os.path.exists(host.path("mid.json")) and time.time() < deadline:
         time.sleep(0.005)
-    victim = guests[0] if which == "guest" else host
+    victim = host
+    if which == "guest":
+        # The guests join at once, so either may be fighter 2: the host says which.
+        seated = host.wait_line(r"(guest\d) joined from \S+ as fighter 2", 1)
+        victim = next((g for g in guests if seated and g.name == seated.group(1)), guests[0])
+    if victim.proc.poll() is not None:
+        fail(f"{victim.name} ended (exit {victim.proc.returncode}) before it could be killed")
     victim.proc.send_signal(signal.SIGKILL)
     victim.finish(10)
     others = [p for p in peers if p is not victim]
     if which == "guest":
+        told = (re.escape(victim.name) +
+                r" \(fighter 2\) timed out at frame \d+; the session goes on")
         for p in others:
             if p.finish() != 0:
                 fail(f"{p.name} exited {p.proc.returncode}")
-            if not p.has(r"guest1 \(fighter 2\) timed out at frame \d+; the session goes on"):
-                fail(f"{p.name} was not told that guest1 timed out")
+            if not p.has(told):
+                fail(f"{p.name} was not told that {victim.name} (fighter 2) timed out")
         check_same_end(others)
     else:
         for p in others:
